@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Tests read the log through captures; echoing every line would bury failures.
+    Platform::Log::SetEchoToStderr(std::getenv("CORVANE_TEST_LOG") != nullptr);
+    return RUN_ALL_TESTS();
+}
