@@ -1,0 +1,87 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+std::shared_ptr<AudioClip> Fail(const std::filesystem::path& path, std::string_view problem,
+                                std::string* error) {
+    if (error != nullptr)
+        *error = fmt::format("Audio: cannot load '{}': {}", path.string(), problem);
+    return nullptr;
+}
+
+// Owns what SDL_LoadWAV returns so every exit path frees it.
+struct WavBuffer {
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+struct StreamDeleter {
+    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples)
+    : _name(std::move(name)), _samples(std::move(stereoSamples)) {
+    _samples.resize(_samples.size() - _samples.size() % kChannels);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail(path, "file not found", error);
+
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &wav.data, &wav.length) == nullptr) {
+        return Fail(path, fmt::format("not a readable WAV file ({})", SDL_GetError()), error);
+    }
+    if (wav.length == 0)
+        return Fail(path, "the file holds no samples", error);
+
+    // The stream does format, channel and rate conversion in one pass; a mono file comes out
+    // with the same signal on both sides.
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
+        spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kSampleRate));
+    if (!stream)
+        return Fail(path, fmt::format("unsupported format ({})", SDL_GetError()), error);
+
+    // SDL 2.26's resampler keeps its look-ahead to itself even on flush, which cuts ~12 ms off
+    // the end. A tenth of a second of silence after the data pushes all of it out; the result
+    // is then cut to the exact converted length.
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0)
+        return Fail(path, "unsupported format", error);
+    const int inFrames = static_cast<int>(wav.length) / frameBytes;
+    const Uint8 silence = SDL_AUDIO_ISSIGNED(spec.format) ? 0x00 : 0x80;
+    const std::vector<Uint8> padding(static_cast<size_t>(spec.freq / 10 + 1) * frameBytes, silence);
+    if (SDL_AudioStreamPut(stream.get(), wav.data, inFrames * frameBytes) != 0 ||
+        SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        return Fail(path, fmt::format("conversion failed ({})", SDL_GetError()), error);
+    }
+
+    const auto outFrames =
+        static_cast<size_t>(std::llround(static_cast<double>(inFrames) * kSampleRate / spec.freq));
+    if (outFrames == 0)
+        return Fail(path, "the file holds no samples", error);
+    std::vector<float> samples(outFrames * kChannels);
+    const int got = SDL_AudioStreamGet(stream.get(), samples.data(),
+                                       static_cast<int>(samples.size() * sizeof(float)));
+    if (got < 0)
+        return Fail(path, fmt::format("conversion failed ({})", SDL_GetError()), error);
+    samples.resize(static_cast<size_t>(got) / sizeof(float));
+
+    return std::make_shared<AudioClip>(path.stem().string(), std::move(samples));
+}
+
+}  // namespace Platform

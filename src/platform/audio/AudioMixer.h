@@ -1,0 +1,80 @@
+#pragma once
+// Audio: the engine's sound service. It owns the SDL audio device, the clips loaded by name
+// from content/sounds and the list of players, and mixes every player's voices in the SDL
+// audio callback. Without a device the game runs on in silence: players keep their state and
+// Update moves their voices on with the frame clock, so sounds still end when they should.
+//
+// The callback takes the same lock as the main thread and never allocates or logs; it calls
+// Mix, which tests also call directly on a mixer that opened no device.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_audio.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioPlayer.h"
+
+namespace Platform {
+
+struct AudioMixerOptions {
+    // False: no device is opened; the owner drives Mix (tests, offline rendering).
+    bool openDevice = true;
+    // LoadClip reads <contentDir>/sounds/<name>.wav.
+    std::filesystem::path contentDir;
+    // Device buffer in frames: the latency of a change to reach the speakers.
+    int bufferFrames = 1024;
+};
+
+class AudioMixer {
+public:
+    using Options = AudioMixerOptions;
+    static constexpr int kSampleRate = AudioClip::kSampleRate;
+    static constexpr int kChannels = AudioClip::kChannels;
+
+    // Opens the device when asked; SDL picks the driver (SDL_AUDIODRIVER chooses one, e.g.
+    // "dummy" for headless runs). Failure is one warning, never an error.
+    explicit AudioMixer(Options options = {});
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // True while an SDL device is open and its callback mixes.
+    bool DeviceOpen() const { return _device != 0; }
+
+    // Writes `frames` frames of interleaved stereo float32 to `out` (2 * frames floats),
+    // advancing every voice. Output is clamped to [-1, 1].
+    void Mix(float* out, int frames);
+
+    // Called once per frame with the real frame time. With no device running, moves every
+    // voice on by that much in silence; with a device it does nothing (the callback does it).
+    void Update(float realDeltaSeconds);
+
+    // The clip <contentDir>/sounds/<name>.wav, read on first use and shared afterwards. A
+    // missing or bad file logs one error naming the file and yields null (also remembered).
+    std::shared_ptr<AudioClip> LoadClip(std::string_view name);
+
+    int PlayerCount() const;
+
+private:
+    friend class AudioPlayer;
+
+    static void SDLCALL Callback(void* self, Uint8* stream, int length);
+    void Register(AudioPlayer* player);
+    void Unregister(AudioPlayer* player);
+
+    Options _options;
+    SDL_AudioDeviceID _device = 0;
+    bool _subsystemStarted = false;
+    mutable std::mutex _mutex;  // guards _players and every player's voices
+    std::vector<AudioPlayer*> _players;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> _clips;
+    double _pendingFrames = 0.0;  // fractions of a frame left over by Update
+};
+
+}  // namespace Platform

@@ -1,0 +1,122 @@
+#include "platform/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioTestSupport.h"
+#include "platform/log/Log.h"
+
+namespace Platform {
+namespace {
+
+const std::filesystem::path kSounds = std::filesystem::path(CORVANE_CONTENT_DIR) / "sounds";
+
+struct ContentSound {
+    const char* name;
+    float seconds;
+};
+
+class ContentSoundTest : public ::testing::TestWithParam<ContentSound> {};
+
+TEST_P(ContentSoundTest, LoadsInMixerFormat) {
+    const ContentSound c = GetParam();
+    std::string error;
+    const auto clip = AudioClip::Load(kSounds / (std::string(c.name) + ".wav"), &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Name(), c.name);
+    EXPECT_NEAR(clip->LengthSeconds(), c.seconds, 0.002f);
+    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->Frames()) * 2);
+
+    float peak = 0.0f;
+    bool sidesEqual = true;
+    const auto s = clip->Samples();
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        peak = std::max(peak, std::abs(s[i]));
+        sidesEqual = sidesEqual && s[i] == s[i + 1];
+    }
+    EXPECT_GT(peak, 0.1f);  // audible
+    EXPECT_LT(peak, 1.0f);  // not clipped
+    EXPECT_TRUE(sidesEqual) << "a mono file should sound the same on both sides";
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ContentSoundTest,
+                         ::testing::Values(ContentSound{"Win", 0.8f}, ContentSound{"Lose", 0.8f},
+                                           ContentSound{"Click", 0.04f},
+                                           ContentSound{"Ambient", 4.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClipLoad, AmbientLoopHasNoSeam) {
+    const auto clip = AudioClip::Load(kSounds / "Ambient.wav", nullptr);
+    ASSERT_NE(clip, nullptr);
+    const auto s = clip->Samples();
+    // Across the seam the signal moves no more than it does between neighbouring frames.
+    float largestStep = 0.0f;
+    for (size_t i = 2; i < s.size(); i += 2)
+        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 2]));
+    EXPECT_LE(std::abs(s.front() - s[s.size() - 2]), largestStep);
+}
+
+class BadFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("corvane-audio-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir / "sounds");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+        const auto path = dir / "sounds" / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(BadFileTest, MissingOrMalformedFilesAreRefusedWithTheirName) {
+    struct Case {
+        const char* file;
+        std::string bytes;  // empty: the file is not written
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"Missing.wav", "", "file not found"},
+        {"Noise.wav", "this is not a sound at all", "not a readable WAV file"},
+        // A RIFF header whose format chunk is cut off.
+        {"Cut.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0", 22),
+         "not a readable WAV file"},
+    };
+    for (const Case& c : cases) {
+        const auto path = c.bytes.empty() ? dir / "sounds" / c.file : Write(c.file, c.bytes);
+        std::string error;
+        EXPECT_EQ(AudioClip::Load(path, &error), nullptr) << c.file;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+}
+
+TEST_F(BadFileTest, MixerCachesClipsByNameAndReportsABadOneOnce) {
+    std::filesystem::copy_file(kSounds / "Click.wav", dir / "sounds" / "Tick.wav");
+    Write("Broken.wav", "RIFF garbage");
+    AudioMixer mixer{Testing::OfflineMixer(dir)};
+    LogCapture log;
+
+    const auto tick = mixer.LoadClip("Tick");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(mixer.LoadClip("Tick"), tick);
+
+    EXPECT_EQ(mixer.LoadClip("Broken"), nullptr);
+    EXPECT_EQ(mixer.LoadClip("Broken"), nullptr);
+    EXPECT_EQ(mixer.LoadClip("Gone"), nullptr);
+    EXPECT_EQ(log.Count("Broken.wav"), 1);
+    EXPECT_TRUE(log.Contains((dir / "sounds" / "Gone.wav").string(), LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace Platform
