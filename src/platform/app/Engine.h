@@ -1,0 +1,90 @@
+#pragma once
+// The engine: owner of every engine service and of the frame loop. One engine exists
+// at a time (the app's, or a test's); components reach the services through the
+// static accessors.
+//
+// One frame, in order:
+//   1. input and window events are delivered (by the runner, before Frame)
+//   2. fixed steps due by the accumulator: FixedUpdate, then the physics step
+//   3. Start for components that have not started, then Update
+//   4. routines waiting for the next frame, game or real seconds, or a condition
+//   5. tweens (game-time ones by the scaled delta, independent ones by real time)
+//   6. LateUpdate
+//   7. render (skipped headless)
+//   8. routines waiting for the end of the frame; deferred destroys
+// Pending scene loads advance at the start of the frame, before step 2.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/app/AppServices.h"
+#include "platform/data/DataAsset.h"
+#include "platform/input/Input.h"
+#include "platform/random/Random.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/LifeCycle.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Clock.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace Platform {
+
+class AudioMixer;
+class Store;
+
+struct EngineOptions {
+    std::filesystem::path contentDir;
+    bool openAudioDevice = true;
+    unsigned randomSeed = 0;  // 0: seeded from the system
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    static Platform::Clock& Clock() { return Get()._clock; }
+    static Platform::Input& Input() { return Get()._input; }
+    static SceneManager& Scenes() { return Get()._scenes; }
+    static RoutineScheduler& Routines() { return Get()._routines; }
+    static TweenEngine& Tweens() { return Get()._tweens; }
+    static LifeCycle& Life() { return Get()._life; }
+    static AssetRegistry& Assets() { return Get()._assets; }
+    static Platform::Random& Random() { return Get()._random; }
+    static AppServices& App() { return Get()._app; }
+    // The player's saved data; an in-memory store until the app opens its database.
+    static Platform::Store& Store();
+    static AudioMixer& Audio();
+
+    void SetStore(std::unique_ptr<Platform::Store> store);
+    const EngineOptions& Options() const { return _options; }
+
+    // Runs one frame that lasted `realDelta` seconds of real time.
+    void Frame(float realDelta);
+
+    // Hooks for services that live outside the core loop.
+    std::function<void(float fixedDelta)> physicsStep;
+    std::function<void()> render;
+
+private:
+    EngineOptions _options;
+    Platform::Clock _clock;
+    Platform::Input _input;
+    AppServices _app;
+    Platform::Random _random;
+    AssetRegistry _assets;
+    LifeCycle _life;
+    RoutineScheduler _routines;
+    TweenEngine _tweens;
+    std::unique_ptr<Platform::Store> _store;
+    std::unique_ptr<AudioMixer> _audio;
+    SceneManager _scenes;  // last: its objects go first, while the services still exist
+};
+
+}  // namespace Platform

@@ -1,0 +1,68 @@
+#pragma once
+// Input state of the current frame: keys by name ("LeftShift", "S", "Escape", ...)
+// held, pressed and released this frame, and the primary pointer (pixels, origin
+// bottom-left). Window and headless runners feed it between frames.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace Platform {
+
+class Input {
+public:
+    bool GetKey(std::string_view name) const { return _held.count(std::string(name)) > 0; }
+    bool GetKeyDown(std::string_view name) const { return _down.count(std::string(name)) > 0; }
+    bool GetKeyUp(std::string_view name) const { return _up.count(std::string(name)) > 0; }
+
+    bool PointerHeld() const { return _pointerHeld; }
+    bool PointerDown() const { return _pointerDown; }
+    bool PointerUp() const { return _pointerUp; }
+    glm::vec2 PointerPosition() const { return _pointer; }
+
+    // Feeding, between frames.
+    void KeyDown(const std::string& name) {
+        if (_held.insert(name).second)
+            _down.insert(name);
+    }
+    void KeyUp(const std::string& name) {
+        if (_held.erase(name))
+            _up.insert(name);
+    }
+    void PointerPress(glm::vec2 p) {
+        _pointer = p;
+        if (!_pointerHeld)
+            _pointerDown = true;
+        _pointerHeld = true;
+    }
+    void PointerMove(glm::vec2 p) { _pointer = p; }
+    void PointerRelease(glm::vec2 p) {
+        _pointer = p;
+        if (_pointerHeld)
+            _pointerUp = true;
+        _pointerHeld = false;
+    }
+    // Called once a frame has seen this frame's presses and releases.
+    void EndFrame() {
+        _down.clear();
+        _up.clear();
+        _pointerDown = _pointerUp = false;
+    }
+    void ReleaseAll() {
+        for (auto& k : _held)
+            _up.insert(k);
+        _held.clear();
+        if (_pointerHeld)
+            _pointerUp = true;
+        _pointerHeld = false;
+    }
+
+private:
+    std::set<std::string> _held, _down, _up;
+    glm::vec2 _pointer{0.0f};
+    bool _pointerHeld = false, _pointerDown = false, _pointerUp = false;
+};
+
+}  // namespace Platform

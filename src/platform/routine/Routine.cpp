@@ -1,0 +1,196 @@
+#include "platform/routine/Routine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (p.state)
+            p.state->current = p.continuation;
+        return p.continuation;
+    }
+    if (p.state)
+        p.state->done = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("Routine failed: {}", e.what());
+    } catch (...) {
+        Log::Error("Routine failed with an unknown error");
+    }
+    if (state)
+        state->stopRequested = true;
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    promise_type& child = _handle.promise();
+    child.state = parent.promise().state;
+    child.continuation = parent;
+    if (child.state)
+        child.state->current = _handle;
+    return _handle;
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) {
+    RoutineState* s = h.promise().state;
+    if (!s)
+        return;
+    RoutineScheduler& sched = Engine::Routines();
+    s->wait = kind;
+    s->condition = std::move(condition);
+    s->current = h;
+    const Clock& clock = Engine::Clock();
+    switch (kind) {
+        case WaitKind::GameSeconds:
+            s->until = clock.Time() + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s->until = clock.UnscaledTime() + seconds;
+            break;
+        default:
+            s->until = 0.0;
+            break;
+    }
+    if (kind == WaitKind::EndOfFrame) {
+        s->notBeforeFrame = sched._inEndOfFrame ? sched._frame + 1 : sched._frame;
+    } else {
+        s->notBeforeFrame = sched._frame + 1;
+    }
+}
+
+RoutineHandle RoutineScheduler::Start(const Component& owner, Routine routine) {
+    if (!routine.Valid())
+        return {};
+    auto s = std::make_shared<RoutineState>();
+    s->root = routine.Release();
+    s->root.promise().state = s.get();
+    s->current = s->root;
+    s->owner = &owner;
+    s->ownerToken = owner.Token();
+    _routines.push_back(s);
+    // Like the engines we follow, a routine runs at once up to its first wait.
+    Resume(*s);
+    if (s->done || s->stopRequested) {
+        Prune();
+        return {};
+    }
+    return s;
+}
+
+void RoutineScheduler::Resume(RoutineState& s) {
+    if (s.done || s.stopRequested || !s.current)
+        return;
+    s.running = true;
+    s.wait = WaitKind::None;
+    s.condition = nullptr;
+    s.current.resume();
+    s.running = false;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (auto s = handle.lock()) {
+        s->stopRequested = true;
+        Prune();
+    }
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    bool any = false;
+    for (auto& s : _routines) {
+        if (s->owner == &owner) {
+            s->stopRequested = true;
+            any = true;
+        }
+    }
+    if (any)
+        Prune();
+}
+
+void RoutineScheduler::StopEverything() {
+    for (auto& s : _routines)
+        s->stopRequested = true;
+    Prune();
+}
+
+void RoutineScheduler::Prune() {
+    // A routine that stops itself (or whose owner goes) while it runs is freed only
+    // once it has suspended, never from under its own frame.
+    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) {
+        return !s->running && (s->done || s->stopRequested);
+    });
+}
+
+void RoutineScheduler::ResumeFrameWaits(long frame, double gameTime, double realTime) {
+    _frame = frame;
+    const std::size_t n = _routines.size();
+    for (std::size_t i = 0; i < n && i < _routines.size(); ++i) {
+        auto s = _routines[i];
+        if (s->done || s->stopRequested)
+            continue;
+        if (!s->ownerToken->alive) {
+            s->stopRequested = true;
+            continue;
+        }
+        if (frame < s->notBeforeFrame)
+            continue;
+        bool due = false;
+        switch (s->wait) {
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::GameSeconds:
+                due = gameTime + 1e-9 >= s->until;
+                break;
+            case WaitKind::RealSeconds:
+                due = realTime + 1e-9 >= s->until;
+                break;
+            case WaitKind::Condition:
+                due = !s->condition || s->condition();
+                break;
+            default:
+                break;
+        }
+        if (due)
+            Resume(*s);
+    }
+    Prune();
+}
+
+void RoutineScheduler::ResumeEndOfFrame(long frame) {
+    _frame = frame;
+    _inEndOfFrame = true;
+    const std::size_t n = _routines.size();
+    for (std::size_t i = 0; i < n && i < _routines.size(); ++i) {
+        auto s = _routines[i];
+        if (s->done || s->stopRequested || s->wait != WaitKind::EndOfFrame)
+            continue;
+        if (!s->ownerToken->alive) {
+            s->stopRequested = true;
+            continue;
+        }
+        if (frame < s->notBeforeFrame)
+            continue;
+        Resume(*s);
+    }
+    _inEndOfFrame = false;
+    Prune();
+}
+
+std::size_t RoutineScheduler::Count() const {
+    return static_cast<std::size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](auto& s) { return !s->done && !s->stopRequested; }));
+}
+
+}  // namespace Platform

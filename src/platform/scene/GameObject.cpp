@@ -1,0 +1,301 @@
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() {
+    MarkDead();
+    // Children and components go without callbacks: callbacks ran in TearDown when the
+    // object was live; a dormant tree never woke.
+    _children.clear();
+    _components.clear();
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active)
+        return;
+    _activeSelf = active;
+    RefreshActive();
+}
+
+void GameObject::SyncComponent(Component& c) {
+    const bool want = _activeInHierarchy && c._enabled && !c._destroying && c.IsAlive();
+    if (want && !c._active) {
+        c._active = true;
+        Engine::Life().Activate(c);
+        c.OnEnable();
+    } else if (!want && c._active) {
+        c._active = false;
+        Engine::Life().Deactivate(c);
+        c.OnDisable();
+    }
+}
+
+void GameObject::RefreshActive() {
+    const bool parentActive = _parent ? _parent->_activeInHierarchy : true;
+    const bool now = _scene != nullptr && _activeSelf && parentActive && IsAlive();
+    if (now == _activeInHierarchy)
+        return;
+    _activeInHierarchy = now;
+    if (now) {
+        // Awake and OnEnable per component, in component order; then the children.
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (!_activeInHierarchy)
+                return;  // a callback deactivated us meanwhile
+            if (!c->_awoken) {
+                c->_awoken = true;
+                c->Awake();
+            }
+            if (_activeInHierarchy)
+                SyncComponent(*c);
+        }
+    } else {
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->_active)
+                Engine::Routines().StopAll(*c);
+            SyncComponent(*c);
+        }
+    }
+    std::vector<GameObject*> kids;
+    kids.reserve(_children.size());
+    for (auto& ch : _children)
+        kids.push_back(ch.get());
+    for (GameObject* ch : kids) {
+        if (ch->_parent == this)
+            ch->RefreshActive();
+    }
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    _components.push_back(std::move(component));
+    if (_activeInHierarchy) {
+        c._awoken = true;
+        c.Awake();
+        SyncComponent(c);
+    }
+    return c;
+}
+
+void GameObject::RemoveComponentNow(Component& c) {
+    auto it = std::find_if(_components.begin(), _components.end(),
+                           [&](auto& p) { return p.get() == &c; });
+    if (it == _components.end())
+        return;
+    if (c._active) {
+        c._active = false;
+        Engine::Life().Deactivate(c);
+        c.OnDisable();
+    }
+    Engine::Routines().StopAll(c);
+    if (c._awoken)
+        c.OnDestroy();
+    // Find again: OnDestroy may have added components.
+    it = std::find_if(_components.begin(), _components.end(),
+                      [&](auto& p) { return p.get() == &c; });
+    std::unique_ptr<Component> owned = std::move(*it);
+    _components.erase(it);
+}
+
+void GameObject::TearDown() {
+    // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
+    // quiet world.
+    if (_activeInHierarchy) {
+        _activeSelf = false;
+        RefreshActive();
+    }
+    std::vector<GameObject*> stack{this};
+    std::vector<GameObject*> order;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (GameObject* o : order) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (!c->IsAlive())
+                continue;
+            Engine::Routines().StopAll(*c);
+            if (c->_awoken)
+                c->OnDestroy();
+            c->_destroying = true;
+        }
+    }
+    for (GameObject* o : order) {
+        for (auto& c : o->_components)
+            c->MarkDead();
+        o->MarkDead();
+    }
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    _scene = scene;
+    for (auto& ch : _children)
+        ch->SetSceneRecursive(scene);
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+    if (_parent)
+        return _parent->_children;
+    return _scene->_roots;
+}
+
+int GameObject::SiblingIndex() const {
+    if (!_parent && !_scene)
+        return 0;
+    auto& list = const_cast<GameObject*>(this)->SiblingList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!_parent && !_scene)
+        return;
+    auto& list = SiblingList();
+    int from = SiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == index)
+        return;
+    auto owned = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+void GameObject::SetAsLastSibling() {
+    if (!_parent && !_scene)
+        return;
+    SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
+}
+
+bool GameObject::IsDescendantOf(const GameObject* other) const {
+    for (const GameObject* p = _parent; p; p = p->_parent) {
+        if (p == other)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
+    auto it =
+        std::find_if(_children.begin(), _children.end(), [&](auto& p) { return p.get() == child; });
+    if (it == _children.end())
+        return nullptr;
+    auto owned = std::move(*it);
+    _children.erase(it);
+    owned->_parent = nullptr;
+    return owned;
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    GameObject& c = *child;
+    c._parent = this;
+    _children.push_back(std::move(child));
+    c.SetSceneRecursive(_scene);
+    c.RefreshActive();
+    return c;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+    auto owned = ReleaseChild(child);
+    if (owned && owned->IsAlive()) {
+        // A detached tree is dormant again: disable it first.
+        owned->SetSceneRecursive(nullptr);
+        owned->RefreshActive();
+    }
+    return owned;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == _parent && (parent || _scene))
+        return;
+    if (parent == this || (parent && parent->IsDescendantOf(this)))
+        return;
+    Scene* targetScene = parent ? parent->_scene : _scene;
+    if (!targetScene)
+        return;  // dormant objects are placed with AddChild / AddRoot
+
+    const glm::vec3 worldPos = _transform.Position();
+    const glm::quat worldRot = _transform.Rotation();
+    const glm::vec3 worldScale = _transform.LossyScale();
+
+    std::unique_ptr<GameObject> owned;
+    if (_parent) {
+        owned = _parent->ReleaseChild(this);
+    } else if (_scene) {
+        auto& roots = _scene->_roots;
+        auto it =
+            std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+        owned = std::move(*it);
+        roots.erase(it);
+    }
+    if (!owned)
+        return;
+
+    if (parent) {
+        _parent = parent;
+        parent->_children.push_back(std::move(owned));
+    } else {
+        _parent = nullptr;
+        targetScene->_roots.push_back(std::move(owned));
+    }
+    if (targetScene != _scene)
+        SetSceneRecursive(targetScene);
+
+    if (worldPositionStays) {
+        _transform.SetPosition(worldPos);
+        _transform.SetRotation(worldRot);
+        glm::vec3 parentScale = parent ? parent->_transform.LossyScale() : glm::vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-8f ? a / b : a; };
+        _transform.SetLocalScale({safeDiv(worldScale.x, parentScale.x),
+                                  safeDiv(worldScale.y, parentScale.y),
+                                  safeDiv(worldScale.z, parentScale.z)});
+    }
+    RefreshActive();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (head.empty() || head == ".")
+            continue;
+        const GameObject* next = nullptr;
+        for (auto& ch : cur->_children) {
+            if (ch->_name == head && ch->IsAlive()) {
+                next = ch.get();
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::Path() const {
+    std::string p = _name;
+    for (const GameObject* o = _parent; o; o = o->_parent)
+        p = o->_name + "/" + p;
+    return p;
+}
+
+}  // namespace Platform

@@ -1,0 +1,155 @@
+#include "platform/scene/LifeCycle.h"
+
+#include <algorithm>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+void LifeCycle::Activate(Component& c) {
+    c._slot = _active.size();
+    _active.push_back(&c);
+    ++_activeCount;
+    if (!c._started)
+        _pendingStart.push_back(&c);
+}
+
+void LifeCycle::Deactivate(Component& c) {
+    if (c._slot < _active.size() && _active[c._slot] == &c) {
+        _active[c._slot] = nullptr;
+        _holes = true;
+        --_activeCount;
+    }
+    c._slot = static_cast<std::size_t>(-1);
+    std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
+    Compact();
+}
+
+void LifeCycle::Compact() {
+    if (_iterating > 0 || !_holes)
+        return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < _active.size(); ++r) {
+        if (Component* c = _active[r]) {
+            c->_slot = w;
+            _active[w++] = c;
+        }
+    }
+    _active.resize(w);
+    _holes = false;
+}
+
+namespace {
+struct IterationGuard {
+    int& depth;
+    explicit IterationGuard(int& d) : depth(d) { ++depth; }
+    ~IterationGuard() { --depth; }
+};
+}  // namespace
+
+void LifeCycle::RunStarts() {
+    // Components enabled by a Start get their Start in the same pass.
+    while (!_pendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(_pendingStart);
+        for (Component* c : batch) {
+            if (!c || c->_started || !c->_active)
+                continue;
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void LifeCycle::RunUpdates() {
+    {
+        IterationGuard g(_iterating);
+        const std::size_t n = _active.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _active[i];
+            if (c && c->_started)
+                c->Update();
+        }
+    }
+    Compact();
+}
+
+void LifeCycle::RunLateUpdates() {
+    {
+        IterationGuard g(_iterating);
+        const std::size_t n = _active.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _active[i];
+            if (c && c->_started)
+                c->LateUpdate();
+        }
+    }
+    Compact();
+}
+
+void LifeCycle::RunFixedUpdates() {
+    {
+        IterationGuard g(_iterating);
+        const std::size_t n = _active.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = _active[i];
+            if (c && c->_started)
+                c->FixedUpdate();
+        }
+    }
+    Compact();
+}
+
+void LifeCycle::RequestDestroy(GameObject& object) {
+    if (object._destroyRequested)
+        return;
+    object._destroyRequested = true;
+    _destroyObjects.push_back(&object);
+}
+
+void LifeCycle::RequestDestroy(Component& component) {
+    if (component._destroying)
+        return;
+    component._destroying = true;
+    _destroyComponents.push_back(&component);
+}
+
+void LifeCycle::RunDeferredDestroys() {
+    // Destroys can request more destroys (OnDestroy handlers); run until quiet.
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(_destroyComponents);
+        std::vector<std::shared_ptr<LifeToken>> compTokens;
+        for (Component* c : comps)
+            compTokens.push_back(c->Token());
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (!compTokens[i]->alive)
+                continue;
+            Component* c = comps[i];
+            c->GetGameObject().RemoveComponentNow(*c);
+        }
+
+        std::vector<GameObject*> objs;
+        objs.swap(_destroyObjects);
+        std::vector<std::shared_ptr<LifeToken>> tokens;
+        for (GameObject* o : objs)
+            tokens.push_back(o->Token());
+        for (std::size_t i = 0; i < objs.size(); ++i) {
+            if (!tokens[i]->alive)
+                continue;  // went with an ancestor
+            GameObject* o = objs[i];
+            o->TearDown();
+            std::unique_ptr<GameObject> owned;
+            if (o->Parent()) {
+                owned = o->Parent()->DetachChild(o);
+            } else if (o->GetScene()) {
+                owned = o->GetScene()->DetachRoot(o);
+            }
+            // `owned` frees the subtree here.
+        }
+    }
+}
+
+}  // namespace Platform
