@@ -9,7 +9,10 @@
 
 #include "core/ModuleContracts.h"
 #include "core/TesselSettings.h"
+#include "platform/event/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneManager.h"
 
 namespace Tessel::Core {
 
@@ -19,16 +22,22 @@ public:
     bool debugMode = true;
     bool debugControl = true;
 
+    // Process-wide; absent/false until a root has set itself up, cleared again when
+    // that root is destroyed.
     static TesselManager* Instance();
     static bool DebugMode();
     static bool DebugControl();
 
+    // The settings asset; loaded on first use when the set-up could not find it.
     TesselSettings* Settings();
+    // Writes every module's values in one store transaction, then raises the Save action.
     void Save();
     void OpenPrivacyPolicy();
 
-    const std::vector<ISetup*>& Setups() const { return _setups; }
-    const std::vector<ISave*>& Saves() const { return _saves; }
+    // Fixed at set-up, in hierarchy order. Handles, because a module may be destroyed
+    // on its own while the root lives on.
+    const std::vector<Platform::Ref<ISetup>>& Setups() const { return _setups; }
+    const std::vector<Platform::Ref<ISave>>& Saves() const { return _saves; }
 
     void Awake() override;
     void OnEnable() override;
@@ -39,9 +48,15 @@ public:
     static void Describe(Platform::TypeBuilder<TesselManager>& t);
 
 private:
-    std::vector<ISetup*> _setups;
-    std::vector<ISave*> _saves;
+    void Boot();
+    void OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode mode);
+    void OnFocusChanged(bool hasFocus);
+    void ReloadCurrentScene();
+
+    std::vector<Platform::Ref<ISetup>> _setups;
+    std::vector<Platform::Ref<ISave>> _saves;
     TesselSettings* _settings = nullptr;
+    bool _isDuplicate = false;
     Platform::EventToken _sceneLoadedToken = 0;
     Platform::EventToken _focusToken = 0;
     Platform::EventToken _quitToken = 0;
