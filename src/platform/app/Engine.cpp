@@ -63,6 +63,8 @@ void Engine::Frame(float realDelta) {
     _clock.BeginFrame(realDelta);
     _scenes.Update();
 
+    // Start runs before a component's first fixed step as well as before its first Update.
+    _life.RunStarts();
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)

@@ -6,7 +6,8 @@
 // One frame, in order:
 //   1. input and window events are delivered (by the runner, before Frame)
 //   2. fixed steps due by the accumulator: FixedUpdate, then the physics step
-//   3. Start for components that have not started, then Update
+//   3. Start for components that have not started, then Update (Start also runs
+//      before step 2, so a component's first fixed step follows its Start)
 //   4. routines waiting for the next frame, game or real seconds, or a condition
 //   5. tweens (game-time ones by the scaled delta, independent ones by real time)
 //   6. LateUpdate
