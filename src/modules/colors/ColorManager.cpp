@@ -1,0 +1,79 @@
+#include "modules/colors/ColorManager.h"
+
+#include "platform/app/Engine.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/scene/Ref.h"
+#include "platform/store/Store.h"
+
+namespace Tessel::Modules::ColorSystem {
+
+namespace {
+Platform::Ref<ColorManager>& InstanceRef() {
+    static Platform::Ref<ColorManager> instance;
+    return instance;
+}
+}  // namespace
+
+ColorManager* ColorManager::Instance() {
+    return InstanceRef().Get();
+}
+
+void ColorManager::Describe(Platform::TypeBuilder<ColorManager>& t) {
+    t.Field("palettes", &ColorManager::palettes);
+}
+PLATFORM_REGISTER_TYPE(ColorManager, "ColorManager");
+
+void ColorManager::Setup(Core::TesselManager*) {
+    InstanceRef().Reset(this);
+    _currentPaletteIndex = Platform::Engine::Store().LoadInt(CurrentPaletteIndexKey, 0);
+    _hasChanged = false;
+}
+
+void ColorManager::Save() {
+    if (!_hasChanged)
+        return;
+    Platform::Engine::Store().SaveInt(CurrentPaletteIndexKey, _currentPaletteIndex);
+    _hasChanged = false;
+}
+
+ColorPalette* ColorManager::GetCurrentPalette() const {
+    const int count = static_cast<int>(palettes.size());
+    if (count == 0)
+        return nullptr;
+    // The list may have been shortened (or the store edited) since the index was saved.
+    // Reading wraps it; the stored value is left alone until the palette really moves.
+    int index = _currentPaletteIndex % count;
+    if (index < 0)
+        index += count;
+    return palettes[static_cast<std::size_t>(index)];
+}
+
+ColorPalette* ColorManager::NextPalette() {
+    ++_currentPaletteIndex;
+    if (_currentPaletteIndex >= static_cast<int>(palettes.size()) || _currentPaletteIndex < 0)
+        _currentPaletteIndex = 0;
+    _hasChanged = true;
+    ColorPalette* palette = GetCurrentPalette();
+    OnPaletteChanged.Invoke(palette);
+    return palette;
+}
+
+ColorPalette* ColorManager::GenerateRandomPalette() {
+    const int count = static_cast<int>(palettes.size());
+    if (count < 3)
+        return NextPalette();
+    const int held = _currentPaletteIndex;
+    int index = held;
+    while (index == held)
+        index = Platform::Engine::Random().Range(0, count);
+    _currentPaletteIndex = index;
+    _hasChanged = true;
+    return GetCurrentPalette();
+}
+
+void ColorManager::OnDestroy() {
+    if (InstanceRef().Get() == this)
+        InstanceRef().Reset();
+}
+
+}  // namespace Tessel::Modules::ColorSystem

@@ -1,0 +1,26 @@
+#include "modules/savevalues/SaveValueManager.h"
+
+#include "platform/data/TypeRegistry.h"
+
+namespace Tessel::Modules::SaveValueSystem {
+
+void SaveValueManager::Describe(Platform::TypeBuilder<SaveValueManager>& t) {
+    t.Field("saveValues", &SaveValueManager::saveValues);
+}
+PLATFORM_REGISTER_TYPE(SaveValueManager, "SaveValueManager");
+
+void SaveValueManager::Setup(Core::TesselManager*) {
+    for (BaseSaveValue* v : saveValues) {
+        if (v)
+            v->Setup();
+    }
+}
+
+void SaveValueManager::Save() {
+    for (BaseSaveValue* v : saveValues) {
+        if (v)
+            v->Save();
+    }
+}
+
+}  // namespace Tessel::Modules::SaveValueSystem

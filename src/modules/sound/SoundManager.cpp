@@ -1,0 +1,112 @@
+#include "modules/sound/SoundManager.h"
+
+#include "modules/savevalues/SaveValues.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/log/Log.h"
+
+namespace Tessel::Modules::SoundSystem {
+
+namespace {
+Platform::Ref<SoundManager>& InstanceRef() {
+    static Platform::Ref<SoundManager> instance;
+    return instance;
+}
+}  // namespace
+
+SoundManager* SoundManager::Instance() {
+    return InstanceRef().Get();
+}
+
+void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
+    t.Field("sfxAudioSource", &SoundManager::sfxAudioSource)
+        .Field("ambientAudioSource", &SoundManager::ambientAudioSource)
+        .Field("click", &SoundManager::click)
+        .Field("allSounds", &SoundManager::allSounds)
+        .Field("ambientSettings", &SoundManager::ambientSettings)
+        .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings);
+}
+PLATFORM_REGISTER_TYPE(SoundManager, "SoundManager");
+
+void SoundManager::Setup(Core::TesselManager*) {
+    InstanceRef().Reset(this);
+    Unsubscribe();
+    _sounds.clear();
+    for (SoundData* s : allSounds) {
+        if (!s)
+            continue;
+        // Names must be unique; a repeated one would silently swap which sound plays.
+        if (!_sounds.try_emplace(s->soundName, s).second)
+            Platform::Log::Warning(
+                "SoundManager: sound name \"{}\" is used twice; \"{}\" keeps it, \"{}\" is "
+                "ignored",
+                s->soundName, _sounds[s->soundName]->Name(), s->Name());
+    }
+    if (ambientSettings)
+        _ambientToken = ambientSettings->OnValueChanged.Add(
+            [this](bool v) { OnAmbientSettingsChanged(v); }, this);
+    if (sfxSoundSettings)
+        _sfxToken =
+            sfxSoundSettings->OnValueChanged.Add([this](bool v) { OnSfxSettingsChanged(v); }, this);
+    if (Platform::AudioSource* ambient = ambientAudioSource.Get()) {
+        ambient->SetLoop(true);
+        ambient->SetPlayOnAwake(true);
+        ambient->Play();
+    }
+}
+
+void SoundManager::Start() {
+    if (ambientSettings)
+        OnAmbientSettingsChanged(ambientSettings->CurrentValue());
+    if (sfxSoundSettings)
+        OnSfxSettingsChanged(sfxSoundSettings->CurrentValue());
+}
+
+void SoundManager::OnAmbientSettingsChanged(bool value) {
+    if (Platform::AudioSource* ambient = ambientAudioSource.Get())
+        ambient->SetMute(!value);
+}
+
+void SoundManager::OnSfxSettingsChanged(bool value) {
+    if (Platform::AudioSource* sfx = sfxAudioSource.Get())
+        sfx->SetMute(!value);
+}
+
+SoundData* SoundManager::FindSound(const std::string& soundName) const {
+    auto it = _sounds.find(soundName);
+    return it == _sounds.end() ? nullptr : it->second;
+}
+
+void SoundManager::TryPlay(const std::string& soundName) {
+    if (SoundData* s = FindSound(soundName))
+        s->PlayOneShot(sfxAudioSource.Get());
+}
+
+void SoundManager::PlaySound(SoundData* soundData) {
+    if (soundData)
+        soundData->PlayOneShot(sfxAudioSource.Get());
+}
+
+void SoundManager::Click() {
+    PlaySound(click);
+}
+
+void SoundManager::Unsubscribe() {
+    if (ambientSettings && _ambientToken)
+        ambientSettings->OnValueChanged.Remove(_ambientToken);
+    if (sfxSoundSettings && _sfxToken)
+        sfxSoundSettings->OnValueChanged.Remove(_sfxToken);
+    _ambientToken = 0;
+    _sfxToken = 0;
+}
+
+void SoundManager::OnDisable() {
+    Unsubscribe();
+}
+
+void SoundManager::OnDestroy() {
+    Unsubscribe();
+    if (InstanceRef().Get() == this)
+        InstanceRef().Reset();
+}
+
+}  // namespace Tessel::Modules::SoundSystem
