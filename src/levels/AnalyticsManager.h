@@ -1,0 +1,43 @@
+#pragma once
+// AnalyticsManager: the one place that observes level progression. It notes the level a
+// game starts on and reports that level's start, win and loss as log lines; it sends
+// nothing anywhere else.
+
+#include <optional>
+
+#include "core/GameEvents.h"
+#include "core/ModuleContracts.h"
+#include "levels/LevelData.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+template <typename T>
+class TypeBuilder;
+}
+
+namespace Tessel::Modules::AnalyticsSystem {
+
+class AnalyticsManager : public Platform::Component,
+                         public Core::ISetup,
+                         public Core::IGameStateListener {
+public:
+    bool debugMode = true;
+
+    // The level of the game in progress, taken when the game starts. A copy: in endless
+    // mode the progression makes a new record on every request.
+    const std::optional<LevelsSystem::LevelData>& CurrentLevel() const { return _currentLevel; }
+
+    void Setup(Core::TesselManager* tesselManager) override;
+    void OnGameStateChanged(Core::GameState newState, Core::GameState oldState) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Describe(Platform::TypeBuilder<AnalyticsManager>& t);
+
+private:
+    void Track(const char* line);
+
+    std::optional<LevelsSystem::LevelData> _currentLevel;
+};
+
+}  // namespace Tessel::Modules::AnalyticsSystem

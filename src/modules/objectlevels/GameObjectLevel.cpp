@@ -1,0 +1,90 @@
+#include "modules/objectlevels/GameObjectLevel.h"
+
+#include "platform/app/Engine.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/store/Store.h"
+
+namespace Tessel::Gameplay {
+
+void GameObjectLevel::Describe(Platform::TypeBuilder<GameObjectLevel>& t) {
+    t.Field("initLevel", &GameObjectLevel::initLevel)
+        .Field("hasMaxLevel", &GameObjectLevel::hasMaxLevel)
+        .Field("maxLevel", &GameObjectLevel::maxLevel)
+        .Field("initXp", &GameObjectLevel::initXp)
+        .Field("addXpOnLevel", &GameObjectLevel::addXpOnLevel);
+}
+PLATFORM_REGISTER_TYPE(GameObjectLevel, "GameObjectLevel");
+
+std::string GameObjectLevel::LevelKey() const {
+    return CurrentLevelKey + GetGameObject().Name();
+}
+
+std::string GameObjectLevel::XpKey() const {
+    return CurrentXpKey + GetGameObject().Name();
+}
+
+void GameObjectLevel::Awake() {
+    _gameObjectLevelListeners.clear();
+    for (IGameObjectLevelListener* l :
+         GetGameObject().GetComponentsInChildren<IGameObjectLevelListener>(false))
+        _gameObjectLevelListeners.emplace_back(l);
+    auto& store = Platform::Engine::Store();
+    StoreLevel(store.GetPrefInt(LevelKey(), initLevel));
+    StoreXp(store.GetPrefInt(XpKey(), 0));
+}
+
+void GameObjectLevel::StoreLevel(int level) {
+    if (level == _currentLevel)
+        return;
+    _currentLevel = level;
+    OnLevelChanged.Invoke(level);
+    for (auto& l : _gameObjectLevelListeners) {
+        if (IGameObjectLevelListener* p = l.Get())
+            p->OnLevelChanged(level);
+    }
+    Platform::Engine::Store().SetPrefInt(LevelKey(), level);
+}
+
+void GameObjectLevel::StoreXp(int xp) {
+    if (xp == _currentXp)
+        return;
+    _currentXp = xp;
+    OnXpChanged.Invoke(xp);
+    for (auto& l : _gameObjectLevelListeners) {
+        if (IGameObjectLevelListener* p = l.Get())
+            p->OnXpChanged(xp);
+    }
+    Platform::Engine::Store().SetPrefInt(XpKey(), xp);
+}
+
+void GameObjectLevel::AddXp(int xpAmount) {
+    int x = _currentXp + xpAmount;
+    for (;;) {
+        const int threshold = MaxXp();
+        if (threshold <= 0) {
+            if (!_warnedThreshold) {
+                _warnedThreshold = true;
+                Platform::Log::Warning(
+                    "GameObjectLevel on {}: level-up threshold {} at level {} is not positive "
+                    "(initXp {}, addXpOnLevel {}); no level is gained",
+                    GetGameObject().Name(), threshold, _currentLevel, initXp, addXpOnLevel);
+            }
+            break;
+        }
+        if (x < threshold)
+            break;
+        StoreLevel(_currentLevel + 1);
+        x -= threshold;
+        OnLevelUp.Invoke(_currentLevel);
+    }
+    StoreXp(x);
+}
+
+void GameObjectLevel::Save() {
+    auto& store = Platform::Engine::Store();
+    store.SetPrefInt(LevelKey(), _currentLevel);
+    store.SetPrefInt(XpKey(), _currentXp);
+}
+
+}  // namespace Tessel::Gameplay
