@@ -1,0 +1,256 @@
+#include "app/CommandLine.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "platform/store/DataDir.h"
+
+namespace Corvane::App {
+
+namespace {
+
+// A handler stores the value in the options, or returns what is wrong with it.
+using Handler = std::string (*)(std::string_view value, AppOptions& o);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty: a flag without a value
+    std::string_view help;
+    Handler handler;
+};
+
+template <typename T>
+std::optional<T> ParseInteger(std::string_view text) {
+    T v{};
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    double v = 0.0;
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::string NeedPath(std::string_view value) {
+    return value.empty() ? "needs a non-empty path" : "";
+}
+
+const OptionSpec kOptions[] = {
+    {"--headless", "", "run without a window, at a fixed frame time, with no audio device",
+     [](std::string_view, AppOptions& o) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--frames", "N", "stop after N frames (0 or more), then quit as the game would",
+     [](std::string_view v, AppOptions& o) {
+         auto n = ParseInteger<long>(v);
+         if (!n || *n < 0)
+             return fmt::format("expects a whole number of frames, 0 or more, got '{}'", v);
+         o.frames = *n;
+         return std::string();
+     }},
+    {"--dt", "SECONDS",
+     "fixed frame time in seconds (headless default 1/60; a windowed run then uses it\n"
+     "instead of the measured frame time)",
+     [](std::string_view v, AppOptions& o) {
+         auto t = ParseNumber(v);
+         if (!t || *t <= 0.0 || *t > 1.0)
+             return fmt::format("expects a number of seconds above 0 and at most 1, got '{}'", v);
+         o.frameTime = *t;
+         return std::string();
+     }},
+    {"--scene", "NAME", "start from the scene NAME of the manifest instead of its first scene",
+     [](std::string_view v, AppOptions& o) {
+         if (v.empty())
+             return std::string("needs a scene name");
+         o.scene = std::string(v);
+         return std::string();
+     }},
+    {"--data-dir", "DIR",
+     "keep saved data in DIR (default: $CORVANE_DATA_DIR, else\n"
+     "$XDG_DATA_HOME/corvane, else ~/.local/share/corvane)",
+     [](std::string_view v, AppOptions& o) {
+         o.dataDir = std::filesystem::path(v);
+         return NeedPath(v);
+     }},
+    {"--content", "DIR",
+     "read scenes, templates, data assets and sounds from DIR (default: the content/\n"
+     "folder of the source tree the game was built from, else content/ beside the\n"
+     "executable)",
+     [](std::string_view v, AppOptions& o) {
+         o.contentDir = std::filesystem::path(v);
+         return NeedPath(v);
+     }},
+    {"--input", "FILE", "play the timed input events of FILE (see README.md, \"Input scripts\")",
+     [](std::string_view v, AppOptions& o) {
+         o.inputScript = std::filesystem::path(v);
+         return NeedPath(v);
+     }},
+    {"--dump", "FILE",
+     "at the end of the run, write the loaded objects and the saved data to FILE as JSON",
+     [](std::string_view v, AppOptions& o) {
+         o.dumpFile = std::filesystem::path(v);
+         return NeedPath(v);
+     }},
+    {"--seed", "N",
+     "seed of the game's random numbers, 1 to 4294967295 (default: 1 headless, so\n"
+     "a headless run with the same input is the same run; random when windowed)",
+     [](std::string_view v, AppOptions& o) {
+         auto n = ParseInteger<uint32_t>(v);
+         if (!n || *n == 0)
+             return fmt::format("expects a whole number from 1 to 4294967295, got '{}'", v);
+         o.seed = *n;
+         return std::string();
+     }},
+    {"--help", "", "print this help and exit",
+     [](std::string_view, AppOptions&) { return std::string(); }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const auto& spec : kOptions) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
+    ParseResult result;
+    // --help anywhere wins, so "corvane --frames x --help" still explains itself.
+    for (std::string_view a : args) {
+        if (a == "--help" || a == "-h") {
+            result.help = true;
+            return result;
+        }
+    }
+
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (auto eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (!spec) {
+            result.error = arg.starts_with("-") ? fmt::format("unknown option '{}'", name)
+                                                : fmt::format("unexpected argument '{}'", arg);
+            return result;
+        }
+        if (!seen.insert(spec->name).second) {
+            result.error = fmt::format("option '{}' is given more than once", spec->name);
+            return result;
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (inlineValue) {
+                result.error = fmt::format("option '{}' takes no value", spec->name);
+                return result;
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            // A value that looks like an option is an option whose value was left out.
+            value = args[++i];
+        } else {
+            result.error =
+                fmt::format("option '{}' needs a value ({})", spec->name, spec->valueName);
+            return result;
+        }
+        if (std::string problem = spec->handler(value, result.options); !problem.empty()) {
+            result.error = fmt::format("option '{}' {}", spec->name, problem);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string Usage() {
+    std::string text =
+        "Usage: corvane [options]\n"
+        "\n"
+        "Corvane, a stealth-action game. Without options it opens a 720x1280 window.\n"
+        "\n"
+        "Options:\n";
+    for (const auto& spec : kOptions) {
+        std::string head = std::string(spec.name);
+        if (!spec.valueName.empty())
+            head += " " + std::string(spec.valueName);
+        std::string help(spec.help);
+        std::string indented;
+        for (char c : help) {
+            indented += c;
+            if (c == '\n')
+                indented += std::string(22, ' ');
+        }
+        text += fmt::format("  {:<19} {}\n", head, indented);
+    }
+    text +=
+        "\n"
+        "Exit status: 0 when the run completed, 1 when the platform failed (no window,\n"
+        "no GL context, a dump that cannot be written), 2 for bad arguments, a bad input\n"
+        "script or content errors.\n";
+    return text;
+}
+
+ResolvedPaths ResolvePaths(const AppOptions& options, const PathEnvironment& env) {
+    ResolvedPaths paths;
+    if (options.dataDir) {
+        paths.dataDir = *options.dataDir;
+    } else if (auto v = env.getenv("CORVANE_DATA_DIR"); v && !v->empty()) {
+        paths.dataDir = *v;
+    } else {
+        paths.dataDir = env.defaultDataDir();
+    }
+
+    if (options.contentDir) {
+        paths.contentDir = *options.contentDir;
+    } else if (!env.builtInContentDir.empty() && env.isDirectory(env.builtInContentDir)) {
+        paths.contentDir = env.builtInContentDir;
+    } else {
+        paths.contentDir = env.executableDir / "content";
+    }
+    return paths;
+}
+
+PathEnvironment ProcessEnvironment() {
+    PathEnvironment env;
+    env.getenv = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+#ifdef CORVANE_CONTENT_DIR
+    env.builtInContentDir = CORVANE_CONTENT_DIR;
+#endif
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    env.executableDir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    env.defaultDataDir = [] { return Platform::DefaultDataDir(); };
+    env.isDirectory = [](const std::filesystem::path& p) {
+        std::error_code e;
+        return std::filesystem::is_directory(p, e);
+    };
+    return env;
+}
+
+}  // namespace Corvane::App

@@ -1,0 +1,86 @@
+#include "platform/app/SceneDump.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Store.h"
+
+namespace Platform {
+
+namespace {
+
+double Tidy(float v) {
+    double r = std::round(static_cast<double>(v) * 1e5) / 1e5;
+    return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+nlohmann::json Vec(const glm::vec3& v) {
+    return nlohmann::json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+}
+
+void DumpTree(const GameObject& obj, const std::string& parentPath, const std::string& scene,
+              nlohmann::json& out) {
+    std::string path = parentPath.empty() ? obj.Name() : parentPath + "/" + obj.Name();
+    nlohmann::json components = nlohmann::json::array();
+    for (const auto& c : obj.Components()) {
+        if (c->IsAlive())
+            components.push_back(c->TypeName());
+    }
+    out.push_back({{"path", path},
+                   {"scene", scene},
+                   {"active", obj.ActiveInHierarchy()},
+                   {"position", Vec(obj.GetTransform().Position())},
+                   {"rotation", Vec(obj.GetTransform().EulerAngles())},
+                   {"components", std::move(components)}});
+    for (const auto& child : obj.Children())
+        DumpTree(*child, path, scene, out);
+}
+
+void DumpScene(const Scene& scene, nlohmann::json& out) {
+    for (const auto& root : scene.Roots())
+        DumpTree(*root, "", scene.Name(), out);
+}
+
+}  // namespace
+
+nlohmann::json SceneDump(SceneManager& scenes, Store& store) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& scene : scenes.LoadedScenes())
+        DumpScene(*scene, objects);
+    DumpScene(scenes.PersistentScene(), objects);
+
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& e : store.Entries()) {
+        nlohmann::json value;
+        if (e.type == "bool")
+            value = e.value != 0.0;
+        else if (e.type == "int")
+            value = static_cast<int64_t>(e.value);
+        else
+            value = e.value;
+        entries.push_back({{"store", e.store}, {"key", e.key}, {"type", e.type}, {"value", value}});
+    }
+
+    return {{"scene", scenes.ActiveScene().Name()},
+            {"objects", std::move(objects)},
+            {"store", std::move(entries)}};
+}
+
+bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store) {
+    std::string text = SceneDump(scenes, store).dump(2) + "\n";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        Log::Error("Cannot write the dump to \"{}\"", file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Platform

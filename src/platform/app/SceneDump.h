@@ -1,0 +1,31 @@
+#pragma once
+// A debugging dump of a run's end state, as JSON, for tests and content checks:
+//
+//     {"scene": "<active scene>",
+//      "objects": [{"path": "Root/Child", "scene": "Game", "active": true,
+//                   "position": [x, y, z], "rotation": [x, y, z], "components": ["Type", ...]},
+//                  ...],
+//      "store": [{"store": "kv", "key": "CurrentLevelKey", "type": "int", "value": 2}, ...]}
+//
+// Objects of every loaded scene in load order, then those of the scene that survives
+// loads ("DontDestroyOnLoad"), each tree depth-first in sibling order, inactive ones
+// included. Position and rotation are world values (rotation as Euler degrees), rounded
+// to 1e-5. Store values keep their type: bool as true/false, int as an integer, float
+// as a number.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+
+class SceneManager;
+class Store;
+
+nlohmann::json SceneDump(SceneManager& scenes, Store& store);
+
+// Writes SceneDump to `file`; false (and one error line) when it cannot be written.
+bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store);
+
+}  // namespace Platform
