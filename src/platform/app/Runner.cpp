@@ -1,0 +1,34 @@
+#include "platform/app/Runner.h"
+
+#include "platform/app/Engine.h"
+
+namespace Platform {
+
+bool RunControl::BeginFrame() {
+    const long frame = _result.frames;
+    if (_settings.frames && frame >= *_settings.frames)
+        return false;
+    if (_settings.script) {
+        InputTarget target{Engine::Input(), Engine::App()};
+        if (_settings.script->DeliverFrame(frame, target)) {
+            _result.scriptQuit = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RunControl::EndFrame() {
+    ++_result.frames;
+    if (Engine::App().QuitRequested()) {
+        _result.appQuit = true;
+        return false;
+    }
+    return true;
+}
+
+void QuitAsApp(Engine&) {
+    Engine::App().OnQuit.Invoke();
+}
+
+}  // namespace Platform

@@ -1,0 +1,54 @@
+#pragma once
+// What the headless and the windowed runner share: when a run ends and how it ends.
+//
+// A run plays frames 0, 1, 2, ... Before frame F runs, the input script's events of
+// frame F are delivered. The run ends before frame F when F reaches the frame limit or
+// the script quits at F, and after a frame in which the app asked to quit
+// (AppServices::RequestQuit) or the window was closed. It then ends as the app ends on
+// a desktop: the quit notification goes out once (the framework root saves on it).
+
+#include <optional>
+
+#include "platform/app/InputScript.h"
+
+namespace Platform {
+
+class Engine;
+
+struct RunSettings {
+    std::optional<long> frames;       // stop before this frame
+    std::optional<double> frameTime;  // fixed frame time; headless runs need one
+    InputScript* script = nullptr;    // optional; played from its first event
+};
+
+struct RunResult {
+    long frames = 0;          // frames run
+    bool scriptQuit = false;  // ended by the script's "quit"
+    bool appQuit = false;     // ended by a quit request or the window closing
+};
+
+// Counts frames and decides, before each, whether it runs.
+class RunControl {
+public:
+    RunControl(Engine& engine, const RunSettings& settings)
+        : _engine(engine), _settings(settings) {}
+
+    // Delivers the scripted events of the next frame; false when the run ends before it.
+    bool BeginFrame();
+    // After the frame: counts it; false when the app asked to quit during it.
+    bool EndFrame();
+    void AppQuit() { _result.appQuit = true; }
+
+    long Frame() const { return _result.frames; }
+    const RunResult& Result() const { return _result; }
+
+private:
+    Engine& _engine;
+    const RunSettings& _settings;
+    RunResult _result;
+};
+
+// Ends the run as the app does: the quit notification, once.
+void QuitAsApp(Engine& engine);
+
+}  // namespace Platform

@@ -1,0 +1,128 @@
+#include "platform/app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/app/Engine.h"
+#include "platform/app/GameWindow.h"
+#include "platform/app/KeyNames.h"
+
+namespace Platform {
+
+namespace {
+
+glm::vec2 PointerFromWindow(int x, int y, int windowHeight) {
+    return {static_cast<float>(x), static_cast<float>(windowHeight - 1 - y)};
+}
+
+// Sleeps most of the way with SDL_Delay, which may oversleep by a millisecond or two,
+// and spins the rest.
+void SleepUntil(Uint64 deadline) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline)
+            return;
+        const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;
+        if (ms > 2.0)
+            SDL_Delay(static_cast<Uint32>(ms - 1.5));
+    }
+}
+
+}  // namespace
+
+bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
+    Input& input = Engine::Input();
+    switch (event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                Engine::App().SetFocus(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Key releases that happen elsewhere never reach us; let go of everything
+                // so no key stays held after the player comes back.
+                input.ReleaseAll();
+                Engine::App().SetFocus(false);
+            }
+            return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat)
+                return false;
+            std::string name = KeyNameFromSdl(event.key.keysym.sym);
+            if (name.empty())
+                return false;
+            if (event.type == SDL_KEYDOWN)
+                input.KeyDown(name);
+            else
+                input.KeyUp(name);
+            return false;
+        }
+        // Touches arrive as mouse events too (SDL synthesises them for the first finger),
+        // which makes the first finger the pointer.
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.PointerPress(PointerFromWindow(event.button.x, event.button.y, windowHeight));
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                input.PointerRelease(
+                    PointerFromWindow(event.button.x, event.button.y, windowHeight));
+            return false;
+        case SDL_MOUSEMOTION:
+            input.PointerMove(PointerFromWindow(event.motion.x, event.motion.y, windowHeight));
+            return false;
+        default:
+            return false;
+    }
+}
+
+RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSettings& settings) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    engine.render = [&window] {
+        window.Clear();
+        window.Present();
+    };
+
+    RunControl control(engine, settings);
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool first = true;
+    for (;;) {
+        bool closed = false;
+        SDL_Event event;
+        const int height = window.Size().y;
+        while (SDL_PollEvent(&event)) {
+            if (DeliverSdlEvent(event, height))
+                closed = true;
+        }
+        if (closed) {
+            control.AppQuit();
+            break;
+        }
+        if (!control.BeginFrame())
+            break;
+
+        const int fps = Engine::Clock().TargetFrameRate();
+        const double period = fps > 0 ? 1.0 / fps : 0.0;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        double measured = static_cast<double>(start - last) / frequency;
+        if (first)
+            measured = period > 0.0 ? period : 1.0 / 60.0;
+        first = false;
+        last = start;
+
+        engine.Frame(static_cast<float>(settings.frameTime.value_or(measured)));
+        if (!control.EndFrame())
+            break;
+
+        if (period > 0.0)
+            SleepUntil(start + static_cast<Uint64>(period * frequency));
+    }
+    engine.render = nullptr;
+    QuitAsApp(engine);
+    return control.Result();
+}
+
+}  // namespace Platform

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the game in its window: real frame times (or the fixed one of RunSettings),
+// paced to the clock's target frame rate, SDL input translated into the engine's key
+// names and pointer (pixels, origin bottom-left), window focus forwarded to the app
+// services, and the window's close button quitting as the app does. An input script,
+// if given, plays on top of the real input.
+
+#include <SDL_events.h>
+
+#include "platform/app/Runner.h"
+
+namespace Platform {
+
+class GameWindow;
+
+class WindowRunner {
+public:
+    static RunResult Run(Engine& engine, GameWindow& window, const RunSettings& settings);
+};
+
+// Turns one SDL event into engine input; true when it asks the app to quit. Window
+// height (in window pixels) flips pointer positions to a bottom-left origin.
+bool DeliverSdlEvent(const SDL_Event& event, int windowHeight);
+
+}  // namespace Platform
