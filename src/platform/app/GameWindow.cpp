@@ -64,6 +64,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return w;
 }
 
+GameWindow::GameWindow(Key) {}
+
 GameWindow::~GameWindow() {
     if (_context)
         SDL_GL_DeleteContext(_context);

@@ -28,7 +28,7 @@ private:
     struct Key {};
 
 public:
-    explicit GameWindow(Key) {}
+    explicit GameWindow(Key);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
