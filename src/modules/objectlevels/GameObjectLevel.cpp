@@ -24,11 +24,30 @@ std::string GameObjectLevel::XpKey() const {
     return CurrentXpKey + GetGameObject().Name();
 }
 
+namespace {
+
+// Depth first, the object itself first. Activity is judged by the flags rather than by
+// activeInHierarchy: while this object wakes, the engine has not yet marked its children
+// active, though they are about to be.
+void CollectListeners(const Platform::GameObject& object,
+                      std::vector<Platform::Ref<IGameObjectLevelListener>>& out) {
+    if (!object.ActiveSelf())
+        return;
+    for (const auto& c : object.Components()) {
+        if (!c->Enabled() || !c->IsAlive())
+            continue;
+        if (auto* l = dynamic_cast<IGameObjectLevelListener*>(c.get()))
+            out.emplace_back(l);
+    }
+    for (const auto& child : object.Children())
+        CollectListeners(*child, out);
+}
+
+}  // namespace
+
 void GameObjectLevel::Awake() {
     _gameObjectLevelListeners.clear();
-    for (IGameObjectLevelListener* l :
-         GetGameObject().GetComponentsInChildren<IGameObjectLevelListener>(false))
-        _gameObjectLevelListeners.emplace_back(l);
+    CollectListeners(GetGameObject(), _gameObjectLevelListeners);
     auto& store = Platform::Engine::Store();
     StoreLevel(store.GetPrefInt(LevelKey(), initLevel));
     StoreXp(store.GetPrefInt(XpKey(), 0));

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/log/Log.h"
 #include "platform/store/Store.h"
 
 namespace Tessel::Modules::ScoreSystem {
@@ -48,11 +49,22 @@ void ScoreData::Setup() {
     StoreBestScore(Platform::Engine::Store().LoadInt(StoreKey(), startAmount));
     StoreCurrentScore(startAmount);
     _hasChanged = false;
+    _loaded = true;
 }
 
 void ScoreData::Save(bool force) {
     if (!force && !_hasChanged)
         return;
+    if (!_loaded) {
+        if (!_warnedNotLoaded) {
+            _warnedNotLoaded = true;
+            Platform::Log::Warning(
+                "Score {}: saved before it was set up (is it listed in the ScoreManager's "
+                "scores?); its best score is not written",
+                scoreID);
+        }
+        return;
+    }
     Platform::Engine::Store().SaveInt(StoreKey(), _bestScore);
     _hasChanged = false;
 }

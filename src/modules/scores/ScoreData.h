@@ -50,6 +50,8 @@ public:
     std::string StoreKey() const { return StoreKeyPrefix + scoreID; }
 
     void Setup();
+    // A score that was never set up has not read its stored best, so it writes nothing
+    // (and says so once) rather than overwrite the player's record with a guess.
     void Save(bool force);
     void Add(int amount);
     void Remove(int amount);
@@ -67,6 +69,8 @@ private:
     void UpdateBestScore();
 
     bool _hasChanged = false;
+    bool _loaded = false;
+    bool _warnedNotLoaded = false;
     int _currentScore = 0;
     int _bestScore = 0;
     bool _hasBestScore = false;

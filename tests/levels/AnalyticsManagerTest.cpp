@@ -1,0 +1,77 @@
+#include "levels/AnalyticsManager.h"
+
+#include "core/GameEvents.h"
+#include "levels/LevelsManager.h"
+#include "modules/ModulesTestSupport.h"
+
+using namespace Tessel::Modules;
+using Tessel::Core::GameState;
+using Tessel::Core::GameStateEvent;
+
+namespace {
+
+class AnalyticsManagerTest : public ModulesTest::EngineTest {
+protected:
+    void SetUp() override {
+        GameStateEvent::Reset();
+        Platform::Engine::Store().SaveInt("CurrentLevelKey", 3);
+        levels = &ModulesTest::AddLive<LevelsSystem::LevelsManager>();
+        levels->Setup(nullptr);
+    }
+    void TearDown() override { GameStateEvent::Reset(); }
+
+    LevelsSystem::LevelsManager* levels = nullptr;
+};
+
+TEST_F(AnalyticsManagerTest, TheWinIsReportedWithTheLevelTakenAtTheStart) {
+    auto& analytics = ModulesTest::AddLive<AnalyticsSystem::AnalyticsManager>();
+    EXPECT_TRUE(GameStateEvent::HasListener(&analytics));
+
+    GameStateEvent::Trigger(GameState::PreGame, false);
+    EXPECT_TRUE(log.Lines().empty());
+    GameStateEvent::Trigger(GameState::InGame, false);
+    levels->WinCurrentLevel(1);  // the game manager advances before broadcasting Win
+    GameStateEvent::Trigger(GameState::Win, false);
+    GameStateEvent::Trigger(GameState::Lose, false);
+
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Lines()[0].text, "Track <color=White>Start</color> Game Progression Level 3");
+    EXPECT_EQ(log.Lines()[1].text, "Track <color=White>Win</color> Game Progression Level 3");
+    EXPECT_EQ(log.Lines()[2].text, "Track <color=White>Lose</color> Game Progression Level 3");
+    EXPECT_EQ(levels->GetCurrentLevel()->LevelName(), "Level 4");
+}
+
+TEST_F(AnalyticsManagerTest, WithDebugModeOffNothingIsWrittenButTheLevelIsTaken) {
+    auto obj = Platform::GameObject::Create("Analytics");
+    auto& analytics = obj->AddComponent<AnalyticsSystem::AnalyticsManager>();
+    analytics.debugMode = false;
+    Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(obj));
+
+    GameStateEvent::Trigger(GameState::InGame, false);
+    GameStateEvent::Trigger(GameState::Win, false);
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_TRUE(analytics.CurrentLevel().has_value());
+    EXPECT_EQ(analytics.CurrentLevel()->LevelName(), "Level 3");
+}
+
+TEST_F(AnalyticsManagerTest, InEndlessModeTheTakenLevelOutlivesTheProgressionsNextRecord) {
+    levels->endless = true;
+    levels->Setup(nullptr);
+    auto& analytics = ModulesTest::AddLive<AnalyticsSystem::AnalyticsManager>();
+    GameStateEvent::Trigger(GameState::InGame, false);
+    levels->WinCurrentLevel(1);
+    levels->GetCurrentLevel();  // a fresh record replaces the one handed out at the start
+    GameStateEvent::Trigger(GameState::Win, false);
+    EXPECT_TRUE(log.Contains("Track <color=White>Win</color> Game Progression Level 3"));
+    EXPECT_EQ(analytics.CurrentLevel()->LevelName(), "Level 3");
+}
+
+TEST_F(AnalyticsManagerTest, ADisabledModuleHearsNothing) {
+    auto& analytics = ModulesTest::AddLive<AnalyticsSystem::AnalyticsManager>();
+    analytics.SetEnabled(false);
+    GameStateEvent::Trigger(GameState::InGame, false);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(analytics.CurrentLevel().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "levels/LevelsManager.h"
+
+#include <vector>
+
+#include "core/TesselManager.h"
+#include "modules/ModulesTestSupport.h"
+#include "platform/scene/SceneManager.h"
+
+using namespace Tessel::Modules::LevelsSystem;
+
+namespace {
+
+struct Config {
+    int levelsCount = 100;
+    bool endless = false;
+    bool useOneScene = true;
+};
+
+class LevelsManagerTest : public ModulesTest::EngineTest {
+protected:
+    LevelsManager& Make(Config c = {}) {
+        auto& m = ModulesTest::AddLive<LevelsManager>();
+        m.levelsCount = c.levelsCount;
+        m.endless = c.endless;
+        m.useOneScene = c.useOneScene;
+        m.Setup(nullptr);
+        return m;
+    }
+    Platform::Store& Store() { return Platform::Engine::Store(); }
+};
+
+TEST_F(LevelsManagerTest, AFreshInstallStartsAtLevelOneWithNoStars) {
+    LevelsManager& m = Make();
+    EXPECT_EQ(LevelsManager::Instance(), &m);
+    EXPECT_EQ(m.CurrentLevelIndex(), 1);
+    EXPECT_EQ(m.CurrentContinuesLevelIndex(), 1);
+    ASSERT_NE(m.GetAllLevels(), nullptr);
+    ASSERT_EQ(m.GetAllLevels()->size(), 100u);
+    for (std::size_t i = 0; i < m.GetAllLevels()->size(); ++i) {
+        const LevelData& l = *(*m.GetAllLevels())[i];
+        EXPECT_EQ(l.LevelIndex(), static_cast<int>(i) + 1);
+        EXPECT_EQ(l.LevelStars(), 0);
+        EXPECT_FALSE(l.LevelPlayed());
+    }
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 1");
+    EXPECT_EQ((*m.GetAllLevels())[1]->StarsKey(), "StarsLevel 2");
+}
+
+TEST_F(LevelsManagerTest, ThreeWinsOfThreeLevelsWrapTheCurrentIndexOnly) {
+    LevelsManager& m = Make({.levelsCount = 3});
+    std::vector<int> current, continues;
+    for (int i = 0; i < 3; ++i) {
+        m.WinCurrentLevel(1);
+        current.push_back(m.CurrentLevelIndex());
+        continues.push_back(m.CurrentContinuesLevelIndex());
+    }
+    EXPECT_EQ(current, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(continues, (std::vector<int>{2, 3, 4}));
+    EXPECT_FALSE(Store().HasKey("CurrentLevelKey")) << "indices reach the store only at a save";
+    m.Save();
+    EXPECT_EQ(Store().LoadInt("CurrentLevelKey", 0), 1);
+    EXPECT_EQ(Store().LoadInt("CurrentContinuesLevelKey", 0), 4);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Store().GetPrefInt("StarsLevel " + std::to_string(i), 0), 1);
+}
+
+TEST_F(LevelsManagerTest, ALossAndARestartKeepTheLevel) {
+    LevelsManager& m = Make();
+    m.StartCurrentLevel();
+    m.LoseCurrentLevel();
+    m.EndCurrentLevel();
+    EXPECT_EQ(m.CurrentLevelIndex(), 1);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 1");
+}
+
+TEST_F(LevelsManagerTest, StarsNeverDecreaseAndAreWrittenAtOnce) {
+    LevelsManager& m = Make({.levelsCount = 1});
+    LevelData* level = m.GetCurrentLevel();
+    m.WinCurrentLevel(3);
+    EXPECT_EQ(Store().GetPrefInt("StarsLevel 1", 0), 3);
+    m.WinCurrentLevel(2);
+    m.WinCurrentLevel(3);
+    EXPECT_EQ(level->LevelStars(), 3);
+    EXPECT_EQ(Store().GetPrefInt("StarsLevel 1", 0), 3);
+    EXPECT_FALSE(level->LevelPlayed()) << "fixed when the record was made";
+    EXPECT_TRUE(LevelData("Level 1", 1).LevelPlayed());
+}
+
+TEST_F(LevelsManagerTest, ChoosingTheCurrentLevelSetsNoCustomLevelAndAnotherOneLastsOnePlay) {
+    LevelsManager& m = Make({.levelsCount = 5});
+    m.OpenCustomLevel(m.GetCurrentLevel());
+    EXPECT_FALSE(m.HasCustomLevelToOpen());
+
+    LevelData* fourth = (*m.GetAllLevels())[3].get();
+    m.OpenCustomLevel(fourth);
+    EXPECT_TRUE(m.HasCustomLevelToOpen());
+    EXPECT_EQ(m.GetCurrentLevel(), fourth);
+    m.LoseCurrentLevel();
+    EXPECT_EQ(m.GetCurrentLevel()->LevelIndex(), 1);
+
+    m.OpenCustomLevel(fourth);
+    m.EndCurrentLevel();
+    EXPECT_EQ(m.GetCurrentLevel()->LevelIndex(), 1);
+
+    // Winning a custom level records its stars and leaves the indices.
+    m.OpenCustomLevel(fourth);
+    m.WinCurrentLevel(1);
+    EXPECT_EQ(fourth->LevelStars(), 1);
+    EXPECT_EQ(m.CurrentLevelIndex(), 1);
+    EXPECT_EQ(m.CurrentContinuesLevelIndex(), 1);
+    EXPECT_FALSE(m.HasCustomLevelToOpen());
+}
+
+TEST_F(LevelsManagerTest, EndlessModeKeepsNoListAndNeverWraps) {
+    Store().SetPrefInt("StarsLevel 2", 2);
+    LevelsManager& m = Make({.levelsCount = 1, .endless = true});
+    EXPECT_EQ(m.GetAllLevels(), nullptr);
+    m.OpenCustomLevel(nullptr);
+    EXPECT_FALSE(m.HasCustomLevelToOpen());
+    for (int i = 0; i < 3; ++i)
+        m.WinCurrentLevel(1);
+    EXPECT_EQ(m.CurrentLevelIndex(), 4);
+    EXPECT_EQ(m.CurrentContinuesLevelIndex(), 4);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 4");
+    EXPECT_FALSE(Store().HasPrefKey("StarsLevel 1")) << "no stars in endless mode";
+}
+
+struct ClampCase {
+    int stored;
+    int playedIndex;
+    int afterWin;
+};
+
+TEST_F(LevelsManagerTest, AnOutOfRangeStoredIndexIsClampedForPlayAndKeptInTheStore) {
+    for (auto c : {ClampCase{0, 1, 1}, ClampCase{-3, 1, -2}, ClampCase{9, 3, 1}}) {
+        Store().SaveInt("CurrentLevelKey", c.stored);
+        LevelsManager& m = Make({.levelsCount = 3});
+        EXPECT_EQ(m.CurrentLevelIndex(), c.stored);
+        EXPECT_EQ(m.GetCurrentLevel()->LevelIndex(), c.playedIndex) << "stored " << c.stored;
+        m.WinCurrentLevel(1);
+        EXPECT_EQ(m.CurrentLevelIndex(), c.afterWin) << "stored " << c.stored;
+    }
+}
+
+TEST_F(LevelsManagerTest, ALevelCountBelowOneStillLeavesALevelToPlay) {
+    LevelsManager& m = Make({.levelsCount = 0});
+    ASSERT_NE(m.GetCurrentLevel(), nullptr);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 1");
+    m.WinCurrentLevel(1);
+    EXPECT_EQ(m.CurrentLevelIndex(), 1);
+    EXPECT_EQ(Warnings(), 1);
+}
+
+struct SceneCase {
+    bool useOneScene;
+    int index;
+    const char* scene;
+};
+
+TEST_F(LevelsManagerTest, TheSceneToOpenIsTheMainSceneOrTheLevelsOwn) {
+    for (auto c : {SceneCase{true, 4, "Game"}, SceneCase{false, 4, "Level 4"}}) {
+        Store().SaveInt("CurrentLevelKey", c.index);
+        LevelsManager& m = Make({.levelsCount = 10, .useOneScene = c.useOneScene});
+        EXPECT_EQ(m.CurrentLevelSceneName(), c.scene);
+    }
+}
+
+TEST_F(LevelsManagerTest, LevelStepsLogOnlyInDebugModeAndTheRootSetsTheModuleUp) {
+    for (bool debug : {true, false}) {
+        log.Clear();
+        auto root = Platform::GameObject::Create("Tessel");
+        root->AddComponent<Tessel::Core::TesselManager>().debugMode = debug;
+        auto child = Platform::GameObject::Create("LevelsManager");
+        child->AddComponent<LevelsManager>();
+        root->AddChild(std::move(child));
+        Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(root));
+        LevelsManager* m = LevelsManager::Instance();
+        ASSERT_NE(m, nullptr);
+
+        m->StartCurrentLevel();
+        m->LoseCurrentLevel();
+        m->EndCurrentLevel();
+        m->WinCurrentLevel(1);
+        const char* lines[] = {"Start Level Level 1", "Lose Level Level 1", "End Level Level 1",
+                               "Win Level Level 1"};
+        for (const char* line : lines)
+            EXPECT_EQ(log.Contains(line, Platform::LogLevel::Info), debug) << line;
+        Platform::Destroy(m->GetGameObject().Parent());
+        Step();
+    }
+}
+
+}  // namespace
