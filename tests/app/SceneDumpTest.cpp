@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/Engine.h"
+#include "platform/app/SceneDump.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+
+namespace {
+
+class Marker : public Platform::Component {};
+
+class SceneDumpTest : public ::testing::Test {
+protected:
+    Platform::Engine engine{Platform::EngineOptions{.openAudioDevice = false, .randomSeed = 1}};
+};
+
+TEST_F(SceneDumpTest, ListsEveryObjectDepthFirstWithWorldPlacementAndTheStore) {
+    auto& scenes = Platform::Engine::Scenes();
+    Platform::Scene& level = scenes.CreateScene("Level", 1);
+    scenes.SetActiveScene(level);
+
+    auto& root = level.CreateObject("Root");
+    root.GetTransform().SetLocalPosition({1, 2, 3});
+    root.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    auto child = Platform::GameObject::Create("Arm");
+    child->GetTransform().SetLocalPosition({0, 0, 1});  // world: rotated onto +x
+    child->AddComponent<Marker>();
+    auto leaf = Platform::GameObject::Create("Hand");
+    leaf->SetActive(false);
+    child->AddChild(std::move(leaf));
+    root.AddChild(std::move(child));
+    level.CreateObject("Second");
+
+    auto& keeper = level.CreateObject("Keeper");
+    scenes.DontDestroyOnLoad(keeper);
+
+    auto& store = Platform::Engine::Store();
+    store.SaveInt("CurrentLevelKey", 2);
+    store.SaveBool("Sound", false);
+    store.SaveFloat("Volume", 0.5f);
+    store.SetPrefInt("Level1Stars", 3);
+
+    nlohmann::json dump = Platform::SceneDump(scenes, store);
+    EXPECT_EQ(dump["scene"], "Level");
+
+    std::vector<std::string> paths;
+    for (auto& o : dump["objects"])
+        paths.push_back(o["path"].get<std::string>() + "@" + o["scene"].get<std::string>());
+    // The "Untitled" scene that exists before any load is empty and so adds nothing.
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Root@Level", "Root/Arm@Level", "Root/Arm/Hand@Level",
+                                        "Second@Level", "Keeper@DontDestroyOnLoad"}));
+
+    const auto& arm = dump["objects"][1];
+    EXPECT_EQ(arm["position"], nlohmann::json::array({2.0, 2.0, 3.0}));
+    EXPECT_EQ(arm["rotation"], nlohmann::json::array({0.0, 90.0, 0.0}));
+    EXPECT_EQ(arm["active"], true);
+    ASSERT_EQ(arm["components"].size(), 1u);
+    EXPECT_NE(arm["components"][0].get<std::string>().find("Marker"), std::string::npos);
+    EXPECT_EQ(dump["objects"][2]["active"], false);
+
+    nlohmann::json expectedStore = nlohmann::json::array({
+        {{"store", "kv"}, {"key", "CurrentLevelKey"}, {"type", "int"}, {"value", 2}},
+        {{"store", "prefs"}, {"key", "Level1Stars"}, {"type", "int"}, {"value", 3}},
+        {{"store", "kv"}, {"key", "Sound"}, {"type", "bool"}, {"value", false}},
+        {{"store", "kv"}, {"key", "Volume"}, {"type", "float"}, {"value", 0.5}},
+    });
+    EXPECT_EQ(dump["store"], expectedStore);
+}
+
+TEST_F(SceneDumpTest, AnUnwritableFileIsOneErrorAndFalse) {
+    Platform::LogCapture log;
+    EXPECT_FALSE(Platform::WriteSceneDump("/nonexistent/dir/dump.json", Platform::Engine::Scenes(),
+                                          Platform::Engine::Store()));
+    EXPECT_EQ(log.Count("/nonexistent/dir/dump.json"), 1);
+}
+
+TEST_F(SceneDumpTest, WritesParseableJson) {
+    Platform::Engine::Scenes().ActiveScene().CreateObject("Only");
+    auto file = std::filesystem::temp_directory_path() /
+                ("corvane-dump-" + std::to_string(::getpid()) + ".json");
+    ASSERT_TRUE(
+        Platform::WriteSceneDump(file, Platform::Engine::Scenes(), Platform::Engine::Store()));
+    std::ifstream in(file);
+    nlohmann::json back = nlohmann::json::parse(in);
+    std::filesystem::remove(file);
+    EXPECT_EQ(back["objects"][0]["path"], "Only");
+}
+
+}  // namespace
