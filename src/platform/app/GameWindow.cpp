@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 namespace Platform {
 
 // Fetched from the context rather than linked, so the same code works whichever GL
@@ -26,6 +28,19 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return nullptr;
     }
     w->_videoStarted = true;
+    // With no display SDL quietly falls back to a driver whose windows nobody sees. A
+    // player would stare at nothing; only an explicit choice (screenshot tests) gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && *asked)) {
+        error = fmt::format(
+            "cannot open a window: no display found (SDL fell back to its \"{}\" "
+            "driver); {}",
+            driver, kHeadlessHint);
+        return nullptr;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
