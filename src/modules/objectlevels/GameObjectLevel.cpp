@@ -1,5 +1,8 @@
 #include "modules/objectlevels/GameObjectLevel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -78,7 +81,11 @@ void GameObjectLevel::StoreXp(int xp) {
 }
 
 void GameObjectLevel::AddXp(int xpAmount) {
-    int x = _currentXp + xpAmount;
+    // Every level gained is written at once; one pass makes a call that gains many levels
+    // one transaction instead of one per level.
+    auto pass = Platform::Engine::Store().BeginSavePass();
+    // Wide, so a large grant cannot overflow before the thresholds are taken off.
+    long long x = static_cast<long long>(_currentXp) + xpAmount;
     for (;;) {
         const int threshold = MaxXp();
         if (threshold <= 0) {
@@ -97,7 +104,8 @@ void GameObjectLevel::AddXp(int xpAmount) {
         x -= threshold;
         OnLevelUp.Invoke(_currentLevel);
     }
-    StoreXp(x);
+    StoreXp(static_cast<int>(std::clamp<long long>(x, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max())));
 }
 
 void GameObjectLevel::Save() {

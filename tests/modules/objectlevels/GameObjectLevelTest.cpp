@@ -1,5 +1,6 @@
 #include "modules/objectlevels/GameObjectLevel.h"
 
+#include <limits>
 #include <vector>
 
 #include "modules/ModulesTestSupport.h"
@@ -127,6 +128,36 @@ TEST_F(GameObjectLevelTest, SaveWritesBothValues) {
     l.Save();
     EXPECT_EQ(Pref("CurrentXpKeySaver"), 5);
     EXPECT_EQ(Pref("CurrentLevelKeySaver"), 1);
+}
+
+TEST_F(GameObjectLevelTest, OnlyActiveListenersAreCollected) {
+    auto obj = Platform::GameObject::Create("Lamp");
+    obj->AddComponent<GameObjectLevel>();
+    auto& own = obj->AddComponent<ListenerComponent>();
+    auto hidden = Platform::GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    auto& inHidden = hidden->AddComponent<ListenerComponent>();
+    auto off = Platform::GameObject::Create("Off");
+    auto& disabled = off->AddComponent<ListenerComponent>();
+    disabled.SetEnabled(false);
+    obj->AddChild(std::move(hidden));
+    obj->AddChild(std::move(off));
+    Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(obj));
+
+    EXPECT_EQ(own.calls, std::vector<std::string>{"level 1"});
+    EXPECT_TRUE(inHidden.calls.empty());
+    EXPECT_TRUE(disabled.calls.empty());
+}
+
+TEST_F(GameObjectLevelTest, HugeGrantsGainManyLevelsAndKeepTheRemainderBelowTheThreshold) {
+    GameObjectLevel& l = Make("Hoard");
+    l.AddXp(std::numeric_limits<int>::max());
+    l.AddXp(std::numeric_limits<int>::max());
+    EXPECT_GT(l.CurrentLevel(), 60000);
+    EXPECT_GE(l.CurrentXp(), 0);
+    EXPECT_LT(l.CurrentXp(), l.MaxXp());
+    EXPECT_EQ(Pref("CurrentLevelKeyHoard"), l.CurrentLevel());
+    EXPECT_EQ(static_cast<int>(levelUps.size()), l.CurrentLevel() - 1);
 }
 
 }  // namespace
