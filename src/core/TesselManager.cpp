@@ -1,6 +1,7 @@
 #include "core/TesselManager.h"
 
 #include "core/GameEvents.h"
+#include "core/SceneLoader.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
@@ -145,8 +146,11 @@ void TesselManager::Update() {
 }
 
 void TesselManager::ReloadCurrentScene() {
-    // The scene loader arrives with the transition code; until then the shortcut only
-    // reports itself.
+    if (auto* loader = Modules::SceneLoaderSystem::SceneLoader::Instance()) {
+        loader->ReloadCurrentScene();
+    } else {
+        Platform::Log::Error("TesselManager: no SceneLoader, the scene is not reloaded");
+    }
     GameActionEvent::Trigger(GameAction::ReloadCurrentScene, true);
 }
 

@@ -107,7 +107,8 @@ protected:
     }
 
     Platform::LogCapture log;
-    Platform::Engine engine{Platform::EngineOptions{.openAudioDevice = false, .randomSeed = 1}};
+    Platform::Engine engine{Platform::EngineOptions{
+        .contentDir = CORVANE_CONTENT_DIR, .openAudioDevice = false, .randomSeed = 1}};
 };
 
 }  // namespace CoreTest
