@@ -1,11 +1,19 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/FadeAnimations.h"
 #include "core/GameManager.h"
+#include "core/SceneLoader.h"
+#include "core/SplashScreen.h"
 #include "core/TesselSettings.h"
+#include "core/TesselTimeManager.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 using namespace Tessel::Core;
+using namespace Tessel::Modules::SceneLoaderSystem;
 
 namespace {
 
@@ -47,6 +55,34 @@ TEST_F(CoreContentTest, GameSceneHoldsOneGameManager) {
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->GetGameObject().Name(), "GameManager");
     EXPECT_EQ(gm->CurrentState(), GameState::PreGame);
+}
+
+TEST_F(CoreContentTest, SplashBootsTheFrameworkAndItsLoaderCoversWithTheCircle) {
+    ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Splash"));
+    auto* root = TesselManager::Instance();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->Settings(), nullptr);
+    EXPECT_NE(TesselTimeManager::Instance(), nullptr);
+    auto* loader = SceneLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->canvasGroup.Get(), nullptr);
+    EXPECT_EQ(loader->canvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(loader->canvasGroup->blocksRaycasts);
+    auto* fadeIn = loader->GetComponent<FadeInAnimation>();
+    ASSERT_NE(fadeIn, nullptr);
+    ASSERT_NE(fadeIn->circle.Get(), nullptr);
+
+    auto* splash = Platform::Engine::Scenes().FindFirst<SplashScreen>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_NE(splash->slider.Get(), nullptr);
+    EXPECT_NE(splash->sliderText.Get(), nullptr);
+
+    loader->LoadScene("Game");
+    Step(15);
+    EXPECT_EQ(loader->canvasGroup->alpha, 1.0f);
+    const float scale = fadeIn->circle->GetTransform().LocalScale().x;
+    EXPECT_GT(scale, 0.0f);
+    EXPECT_LT(scale, 50.0f);
 }
 
 }  // namespace

@@ -191,7 +191,8 @@ TEST_P(SceneLoaderFadeTest, PicksTheCoverAndTheUncover) {
     }
     Step(15);  // the cover's last frame
     EXPECT_EQ(Overlay().alpha, 1.0f);
-    if (c.cover == Look::Circle) EXPECT_EQ(CircleScale(), 50.0f);
+    if (c.cover == Look::Circle)
+        EXPECT_EQ(CircleScale(), 50.0f);
     Step(16);
     if (c.uncover == Look::Circle) {
         EXPECT_EQ(Overlay().alpha, 1.0f);
