@@ -12,6 +12,7 @@
 //
 // Derived types pull in their base's fields with t.Base<BaseDisplay>().
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -407,6 +408,10 @@ public:
         TypeBuilder<B> b(baseFields);
         B::Describe(b);
         for (auto& bf : baseFields) {
+            // A field the derived type registered before pulling in its base shadows it.
+            if (std::any_of(_fields.begin(), _fields.end(),
+                            [&](const FieldInfo& e) { return e.name == bf.name; }))
+                continue;
             // Base field accessors cast to B; our objects are Ts, which are Bs.
             FieldInfo f;
             f.name = bf.name;

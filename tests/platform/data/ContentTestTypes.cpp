@@ -1,0 +1,85 @@
+#include "platform/data/ContentTestTypes.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+using namespace Platform;
+
+namespace ContentTest {
+
+void Palette::Describe(TypeBuilder<Palette>& t) {
+    t.Field("colour", &Palette::colour)
+        .Field("weight", &Palette::weight)
+        .Field("next", &Palette::next)
+        .Field("mix", &Palette::mix);
+}
+
+void TunedPalette::Describe(TypeBuilder<TunedPalette>& t) {
+    t.Base<Palette>().Field("gamma", &TunedPalette::gamma);
+}
+
+void Settings::Describe(TypeBuilder<Settings>& t) {
+    t.Field("loud", &Settings::loud);
+}
+
+void Kinds::Describe(TypeBuilder<Kinds>& t) {
+    t.Field("flag", &Kinds::flag)
+        .Field("count", &Kinds::count)
+        .Field("speed", &Kinds::speed)
+        .Field("label", &Kinds::label)
+        .Field("mode", &Kinds::mode)
+        .Field("size", &Kinds::size)
+        .Field("offset", &Kinds::offset)
+        .Field("tint", &Kinds::tint)
+        .Field("facing", &Kinds::facing)
+        .Field("target", &Kinds::target)
+        .Field("peer", &Kinds::peer)
+        .Field("probe", &Kinds::probe)
+        .Field("palette", &Kinds::palette)
+        .Field("numbers", &Kinds::numbers)
+        .Field("words", &Kinds::words)
+        .Field("targets", &Kinds::targets)
+        .Field("palettes", &Kinds::palettes);
+}
+
+void Probe::Describe(TypeBuilder<ContentTest::Probe>& t) {
+    t.Field("value", &Probe::value);
+}
+
+TempContent::TempContent() {
+    static std::atomic<int> counter{0};
+    _dir = std::filesystem::temp_directory_path() /
+           ("corvane-content-test-" + std::to_string(getpid()) + "-" +
+            std::to_string(counter.fetch_add(1)));
+    std::filesystem::remove_all(_dir);
+    std::filesystem::create_directories(_dir);
+}
+
+TempContent::~TempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+}
+
+void TempContent::Write(const std::string& relativePath, std::string_view text) const {
+    const auto path = _dir / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::filesystem::path FixtureDir() {
+    return std::filesystem::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content";
+}
+
+}  // namespace ContentTest
+
+PLATFORM_REGISTER_TYPE(ContentTest::Palette, "TestPalette");
+PLATFORM_REGISTER_TYPE(ContentTest::TunedPalette, "TestTunedPalette");
+PLATFORM_REGISTER_TYPE(ContentTest::Settings, "TestSettings");
+PLATFORM_REGISTER_TYPE(ContentTest::AbstractAsset, "TestAbstractAsset");
+PLATFORM_REGISTER_TYPE(ContentTest::Kinds, "TestKinds");
+PLATFORM_REGISTER_TYPE(ContentTest::Probe, "TestProbe");
+PLATFORM_REGISTER_TYPE(ContentTest::Life, "TestLife");
+PLATFORM_REGISTER_TYPE(ContentTest::AbstractComponent, "TestAbstractComponent");
