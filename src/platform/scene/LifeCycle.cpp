@@ -19,16 +19,20 @@ void LifeCycle::Activate(Component& c) {
 void LifeCycle::Deactivate(Component& c) {
     if (c._slot < _active.size() && _active[c._slot] == &c) {
         _active[c._slot] = nullptr;
-        _holes = true;
+        ++_holes;
         --_activeCount;
     }
     c._slot = static_cast<std::size_t>(-1);
     std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
-    Compact();
+    // Sweeping on every removal made destroying k components among n cost k·n. The
+    // passes skip holes and sweep after running; between passes the list is swept only
+    // once holes are half of it, which keeps removal amortised O(1) and the list bounded.
+    if (_holes * 2 > _active.size())
+        Compact();
 }
 
 void LifeCycle::Compact() {
-    if (_iterating > 0 || !_holes)
+    if (_iterating > 0 || _holes == 0)
         return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _active.size(); ++r) {
@@ -38,7 +42,7 @@ void LifeCycle::Compact() {
         }
     }
     _active.resize(w);
-    _holes = false;
+    _holes = 0;
 }
 
 namespace {

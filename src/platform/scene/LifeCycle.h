@@ -38,7 +38,7 @@ private:
     std::vector<GameObject*> _destroyObjects;
     std::size_t _activeCount = 0;
     int _iterating = 0;
-    bool _holes = false;
+    std::size_t _holes = 0;  // null slots in _active, swept by Compact
 };
 
 }  // namespace Platform
