@@ -1,0 +1,23 @@
+#include "platform/ui/Button.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace Platform {
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Field("interactable", &Button::interactable);
+}
+PLATFORM_REGISTER_TYPE(Button, "Button");
+
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableOf(GetGameObject());
+}
+
+void Button::Click() {
+    if (!IsActiveAndEnabled() || !IsInteractable())
+        return;
+    OnClick.Invoke();
+}
+
+}  // namespace Platform

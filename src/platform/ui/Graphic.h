@@ -1,0 +1,26 @@
+#pragma once
+// Graphic: the base of everything an interface draws (images, text labels): a colour
+// whose alpha is further scaled by the canvas groups above the element.
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+template <typename T>
+class TypeBuilder;
+
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+
+    ~Graphic() override = 0;
+
+    // The colour as drawn: alpha times the effective alpha of the groups above.
+    glm::vec4 EffectiveColor() const;
+
+    static void Describe(TypeBuilder<Graphic>& t);
+};
+
+}  // namespace Platform
