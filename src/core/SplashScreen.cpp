@@ -26,8 +26,8 @@ PLATFORM_REGISTER_TYPE(SplashScreen, "SplashScreen");
 
 void SplashScreen::Start() {
     if (Platform::Slider* bar = slider.Get()) {
-        bar->minValue = 0.0f;
-        bar->maxValue = 1.0f;
+        bar->SetMinValue(0.0f);
+        bar->SetMaxValue(1.0f);
         bar->GetGameObject().SetActive(useSlider);
     }
     if (!TesselManager::Instance()) {

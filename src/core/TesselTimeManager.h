@@ -16,8 +16,6 @@ public:
     void SetTimeScale(float newTimeScale);
 
     void OnDestroy() override;
-
-    static void Describe(Platform::TypeBuilder<TesselTimeManager>& t) {}
 };
 
 }  // namespace Tessel::Core

@@ -14,8 +14,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-    static void Describe(Platform::TypeBuilder<UIManager>& t) {}
 };
 
 }  // namespace Tessel::Core
