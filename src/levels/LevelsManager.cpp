@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SceneLoader.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -97,7 +98,15 @@ std::string LevelsManager::CurrentLevelSceneName() {
 }
 
 void LevelsManager::OpenCurrentLevel(bool) {
-    Platform::Engine::Scenes().LoadSceneAsync(CurrentLevelSceneName());
+    const std::string scene = CurrentLevelSceneName();
+    if (auto* loader = SceneLoaderSystem::SceneLoader::Instance()) {
+        loader->LoadScene(scene);
+        return;
+    }
+    // Without the framework's loader (a scene run on its own) the level still opens,
+    // only without the covering transition.
+    Platform::Log::Warning("LevelsManager: no SceneLoader; loading \"{}\" directly", scene);
+    Platform::Engine::Scenes().LoadSceneAsync(scene);
 }
 
 void LevelsManager::StartCurrentLevel() {

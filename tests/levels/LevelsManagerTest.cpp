@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/CoreTestSupport.h"
+#include "core/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "modules/ModulesTestSupport.h"
 #include "platform/scene/SceneManager.h"
@@ -162,6 +164,45 @@ TEST_F(LevelsManagerTest, TheSceneToOpenIsTheMainSceneOrTheLevelsOwn) {
         Store().SaveInt("CurrentLevelKey", c.index);
         LevelsManager& m = Make({.levelsCount = 10, .useOneScene = c.useOneScene});
         EXPECT_EQ(m.CurrentLevelSceneName(), c.scene);
+    }
+}
+
+struct OpenCase {
+    bool useOneScene;
+    bool withLoader;
+    const char* scene;
+};
+
+TEST_F(LevelsManagerTest, OpeningALevelLoadsItsSceneThroughTheLoaderOrDirectly) {
+    CoreTest::CodeScenes scenes;
+    for (const char* name : {"Splash", "Game", "Level 4"})
+        scenes.Add(name,
+                   [](auto& roots) { roots.push_back(Platform::GameObject::Create("Ground")); });
+    Platform::Engine::Scenes().SetSource(&scenes);
+
+    for (auto c : {OpenCase{false, true, "Level 4"}, OpenCase{true, true, "Game"},
+                   OpenCase{false, false, "Level 4"}}) {
+        log.Clear();
+        Store().SaveInt("CurrentLevelKey", 4);
+        auto holder = Platform::GameObject::Create("Modules");
+        auto& m = holder->AddComponent<LevelsManager>();
+        m.levelsCount = 10;
+        m.useOneScene = c.useOneScene;
+        if (c.withLoader)
+            holder->AddComponent<Tessel::Modules::SceneLoaderSystem::SceneLoader>();
+        auto& live = Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(holder));
+        Platform::Engine::Scenes().DontDestroyOnLoad(live);
+        m.Setup(nullptr);
+        if (auto* loader = live.GetComponent<Tessel::Modules::SceneLoaderSystem::SceneLoader>())
+            loader->Setup(nullptr);
+
+        m.OpenCurrentLevel(false);
+        for (int i = 0; i < 300 && Platform::Engine::Scenes().ActiveScene().Name() != c.scene; ++i)
+            Step();
+        EXPECT_EQ(Platform::Engine::Scenes().ActiveScene().Name(), c.scene);
+        EXPECT_EQ(log.Contains("no SceneLoader", Platform::LogLevel::Warning), !c.withLoader);
+        Platform::Destroy(&live);
+        Step();
     }
 }
 
