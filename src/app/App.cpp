@@ -1,0 +1,152 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/app/Engine.h"
+#include "platform/app/GameWindow.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/SceneDump.h"
+#include "platform/app/WindowRunner.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/log/Log.h"
+#include "platform/store/Store.h"
+
+namespace Corvane::App {
+
+namespace {
+
+using Platform::Log;
+
+std::string SceneList(const Platform::ContentLibrary& library) {
+    std::string list;
+    for (int i = 0; i < library.SceneCount(); ++i) {
+        if (!list.empty())
+            list += ", ";
+        list += library.NameAt(i);
+    }
+    return list.empty() ? std::string("none") : list;
+}
+
+// The first scene's build index, or -1 after saying why there is none.
+int FirstScene(const AppOptions& options, const Platform::ContentLibrary& library,
+               const std::filesystem::path& contentDir) {
+    if (options.scene) {
+        int index = library.BuildIndexOf(*options.scene);
+        if (index < 0) {
+            Log::Error("There is no scene \"{}\" in {} (scenes: {})", *options.scene,
+                       (contentDir / "manifest.json").string(), SceneList(library));
+        }
+        return index;
+    }
+    if (library.SceneCount() == 0) {
+        Log::Error("{} lists no scenes; there is nothing to start",
+                   (contentDir / "manifest.json").string());
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Run(const AppOptions& options) {
+    const ResolvedPaths paths = ResolvePaths(options, ProcessEnvironment());
+
+    std::optional<Platform::InputScript> script;
+    if (options.inputScript) {
+        std::string error;
+        script = Platform::InputScript::Load(*options.inputScript, error);
+        if (!script) {
+            Log::Error("{}", error);
+            Log::Error("The input script has an error; the run did not start");
+            return kExitBadInput;
+        }
+    }
+
+    if (options.headless) {
+        // Headless runs are often many at once on a machine with no sound: never reach
+        // for a real device. An explicit choice in the environment still wins.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    // The window outlives the engine, so objects that let go of GL resources in their
+    // OnDestroy still have a context.
+    std::unique_ptr<Platform::GameWindow> window;
+
+    Platform::EngineOptions engineOptions;
+    engineOptions.contentDir = paths.contentDir;
+    engineOptions.randomSeed = options.seed.value_or(options.headless ? kDefaultHeadlessSeed : 0u);
+    Platform::Engine engine(engineOptions);
+
+    Platform::ContentLibrary library(paths.contentDir);
+    std::vector<Platform::ContentError> errors;
+    if (!library.Load(Platform::Engine::Assets(), errors)) {
+        Log::Error("The content in {} has {} error{}; the run did not start",
+                   paths.contentDir.string(), errors.size(), errors.size() == 1 ? "" : "s");
+        return kExitBadInput;
+    }
+    const int firstScene = FirstScene(options, library, paths.contentDir);
+    if (firstScene < 0)
+        return kExitBadInput;
+
+    if (!options.headless) {
+        std::string error;
+        window = Platform::GameWindow::Open(Platform::WindowOptions{}, error);
+        if (!window) {
+            Log::Error("{}", error);
+            return kExitPlatformFailure;
+        }
+    }
+
+    engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
+
+    Platform::SceneManager& scenes = Platform::Engine::Scenes();
+    scenes.SetSource(&library);
+    if (!scenes.LoadScene(firstScene)) {
+        Log::Error("The scene \"{}\" was refused; the run did not start",
+                   library.NameAt(firstScene));
+        scenes.UnloadAll();
+        scenes.SetSource(nullptr);
+        return kExitBadInput;
+    }
+
+    Platform::RunSettings settings;
+    settings.frames = options.frames;
+    settings.frameTime = options.frameTime;
+    settings.script = script ? &*script : nullptr;
+    if (options.headless)
+        Platform::HeadlessRunner::Run(engine, settings);
+    else
+        Platform::WindowRunner::Run(engine, *window, settings);
+
+    int status = kExitCompleted;
+    if (options.dumpFile &&
+        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store()))
+        status = kExitPlatformFailure;
+
+    // Objects go while the library that built them and every engine service still exist.
+    scenes.UnloadAll();
+    scenes.SetSource(nullptr);
+    return status;
+}
+
+int Main(const std::vector<std::string_view>& args) {
+    ParseResult parsed = ParseCommandLine(args);
+    if (parsed.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return kExitCompleted;
+    }
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "corvane: %s\nRun 'corvane --help' for the options.\n",
+                     parsed.error.c_str());
+        return kExitBadInput;
+    }
+    return Run(parsed.options);
+}
+
+}  // namespace Corvane::App
