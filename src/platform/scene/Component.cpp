@@ -7,6 +7,10 @@
 
 namespace Platform {
 
+bool IsLiveComponent(const Component& c) {
+    return c.IsAlive();
+}
+
 Component::~Component() {
     MarkDead();
 }

@@ -18,6 +18,9 @@ namespace Platform {
 class Component;
 class Scene;
 
+// Out of line so the look-up templates below need no complete Component.
+bool IsLiveComponent(const Component& c);
+
 class GameObject final : public EngineObject {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -80,7 +83,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c))
                 return t;
         }
         return nullptr;
@@ -88,7 +91,7 @@ public:
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c))
                 out.push_back(t);
         }
     }
