@@ -46,6 +46,14 @@ void LifeCycle::Compact() {
 }
 
 namespace {
+// The passes are bound by fetching each component (its flags and its vtable pointer)
+// from memory; asking for a few components ahead overlaps those fetches.
+constexpr std::size_t kPrefetchDistance = 8;
+inline void PrefetchAhead(const std::vector<Component*>& list, std::size_t i, std::size_t n) {
+    if (i + kPrefetchDistance < n)
+        __builtin_prefetch(list[i + kPrefetchDistance]);
+}
+
 struct IterationGuard {
     int& depth;
     explicit IterationGuard(int& d) : depth(d) { ++depth; }
@@ -72,6 +80,7 @@ void LifeCycle::RunUpdates() {
         IterationGuard g(_iterating);
         const std::size_t n = _active.size();
         for (std::size_t i = 0; i < n; ++i) {
+            PrefetchAhead(_active, i, n);
             Component* c = _active[i];
             if (c && c->_started)
                 c->Update();
@@ -85,6 +94,7 @@ void LifeCycle::RunLateUpdates() {
         IterationGuard g(_iterating);
         const std::size_t n = _active.size();
         for (std::size_t i = 0; i < n; ++i) {
+            PrefetchAhead(_active, i, n);
             Component* c = _active[i];
             if (c && c->_started)
                 c->LateUpdate();
@@ -98,6 +108,7 @@ void LifeCycle::RunFixedUpdates() {
         IterationGuard g(_iterating);
         const std::size_t n = _active.size();
         for (std::size_t i = 0; i < n; ++i) {
+            PrefetchAhead(_active, i, n);
             Component* c = _active[i];
             if (c && c->_started)
                 c->FixedUpdate();
