@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/app/InputScript.h"
 #include "platform/store/DataDir.h"
 
 namespace Corvane::App {
@@ -50,7 +51,9 @@ std::string NeedPath(std::string_view value) {
 }
 
 const OptionSpec kOptions[] = {
-    {"--headless", "", "run without a window, at a fixed frame time, with no audio device",
+    {"--headless", "",
+     "run without a window at a fixed frame time; audio goes to SDL's dummy\n"
+     "driver and input comes only from --input",
      [](std::string_view, AppOptions& o) {
          o.headless = true;
          return std::string();
@@ -64,8 +67,8 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--dt", "SECONDS",
-     "fixed frame time in seconds (headless default 1/60; a windowed run then uses it\n"
-     "instead of the measured frame time)",
+     "fixed frame time, above 0 and at most 1 (headless default 1/60); a\n"
+     "windowed run given it uses it instead of the measured frame time",
      [](std::string_view v, AppOptions& o) {
          auto t = ParseNumber(v);
          if (!t || *t <= 0.0 || *t > 1.0)
@@ -88,27 +91,28 @@ const OptionSpec kOptions[] = {
          return NeedPath(v);
      }},
     {"--content", "DIR",
-     "read scenes, templates, data assets and sounds from DIR (default: the content/\n"
-     "folder of the source tree the game was built from, else content/ beside the\n"
-     "executable)",
+     "read scenes, templates, data assets and sounds from DIR (default: the\n"
+     "content/ folder of the source tree the game was built from, else\n"
+     "content/ beside the executable)",
      [](std::string_view v, AppOptions& o) {
          o.contentDir = std::filesystem::path(v);
          return NeedPath(v);
      }},
-    {"--input", "FILE", "play the timed input events of FILE (see README.md, \"Input scripts\")",
+    {"--input", "FILE", "play the timed input events of FILE (lines below)",
      [](std::string_view v, AppOptions& o) {
          o.inputScript = std::filesystem::path(v);
          return NeedPath(v);
      }},
     {"--dump", "FILE",
-     "at the end of the run, write the loaded objects and the saved data to FILE as JSON",
+     "at the end of the run, after the quit save, write the loaded objects\n"
+     "and the saved data to FILE as JSON",
      [](std::string_view v, AppOptions& o) {
          o.dumpFile = std::filesystem::path(v);
          return NeedPath(v);
      }},
     {"--seed", "N",
-     "seed of the game's random numbers, 1 to 4294967295 (default: 1 headless, so\n"
-     "a headless run with the same input is the same run; random when windowed)",
+     "seed of the game's random numbers, 1 to 4294967295 (default: 1 when\n"
+     "headless, so the same input gives the same run; random when windowed)",
      [](std::string_view v, AppOptions& o) {
          auto n = ParseInteger<uint32_t>(v);
          if (!n || *n == 0)
@@ -207,9 +211,19 @@ std::string Usage() {
     }
     text +=
         "\n"
-        "Exit status: 0 when the run completed, 1 when the platform failed (no window,\n"
-        "no GL context, a dump that cannot be written), 2 for bad arguments, a bad input\n"
-        "script or content errors.\n";
+        "Input script: one event a line, FRAME EVENT ARGS, frames counted from 0;\n"
+        "'#' starts a comment; frames must not decrease. Events:\n";
+    for (const auto& kind : Platform::InputScript::Kinds())
+        text += fmt::format("  {}\n", kind.usage);
+    text +=
+        "Keys are named like LeftShift, S, 1, Space, Escape; pointer X Y are pixels\n"
+        "from the bottom-left. Events of frame F arrive before frame F runs; \"F quit\"\n"
+        "ends the run before frame F.\n";
+    text +=
+        "\n"
+        "Exit status: 0 when the run completed; 1 when the platform failed (no window,\n"
+        "no GL context, a dump that cannot be written); 2 for bad arguments, a bad\n"
+        "input script, content errors or a first scene that is missing or refused.\n";
     return text;
 }
 
