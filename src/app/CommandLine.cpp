@@ -125,9 +125,9 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const auto& spec : kOptions) {
-        if (spec.name == name)
-            return &spec;
+    for (const auto& option : kOptions) {
+        if (option.name == name)
+            return &option;
     }
     return nullptr;
 }
@@ -155,20 +155,20 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
                 inlineValue = arg.substr(eq + 1);
             }
         }
-        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
-        if (!spec) {
+        const OptionSpec* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (!option) {
             result.error = arg.starts_with("-") ? fmt::format("unknown option '{}'", name)
                                                 : fmt::format("unexpected argument '{}'", arg);
             return result;
         }
-        if (!seen.insert(spec->name).second) {
-            result.error = fmt::format("option '{}' is given more than once", spec->name);
+        if (!seen.insert(option->name).second) {
+            result.error = fmt::format("option '{}' is given more than once", option->name);
             return result;
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (inlineValue) {
-                result.error = fmt::format("option '{}' takes no value", spec->name);
+                result.error = fmt::format("option '{}' takes no value", option->name);
                 return result;
             }
         } else if (inlineValue) {
@@ -178,11 +178,11 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
             value = args[++i];
         } else {
             result.error =
-                fmt::format("option '{}' needs a value ({})", spec->name, spec->valueName);
+                fmt::format("option '{}' needs a value ({})", option->name, option->valueName);
             return result;
         }
-        if (std::string problem = spec->handler(value, result.options); !problem.empty()) {
-            result.error = fmt::format("option '{}' {}", spec->name, problem);
+        if (std::string problem = option->handler(value, result.options); !problem.empty()) {
+            result.error = fmt::format("option '{}' {}", option->name, problem);
             return result;
         }
     }
@@ -196,11 +196,11 @@ std::string Usage() {
         "Corvane, a stealth-action game. Without options it opens a 720x1280 window.\n"
         "\n"
         "Options:\n";
-    for (const auto& spec : kOptions) {
-        std::string head = std::string(spec.name);
-        if (!spec.valueName.empty())
-            head += " " + std::string(spec.valueName);
-        std::string help(spec.help);
+    for (const auto& option : kOptions) {
+        std::string head = std::string(option.name);
+        if (!option.valueName.empty())
+            head += " " + std::string(option.valueName);
+        std::string help(option.help);
         std::string indented;
         for (char c : help) {
             indented += c;

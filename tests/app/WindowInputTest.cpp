@@ -23,8 +23,9 @@ TEST(KeyNames, SdlKeysMapToTheNamesGameCodeUses) {
     };
     for (const auto& [key, name] : cases) {
         EXPECT_EQ(Platform::KeyNameFromSdl(key), name) << key;
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_TRUE(Platform::IsKnownKeyName(name)) << name;
+        }
     }
     EXPECT_FALSE(Platform::IsKnownKeyName("s"));
     EXPECT_FALSE(Platform::IsKnownKeyName(""));

@@ -191,8 +191,9 @@ TEST_P(SceneLoaderFadeTest, PicksTheCoverAndTheUncover) {
     }
     Step(15);  // the cover's last frame
     EXPECT_EQ(Overlay().alpha, 1.0f);
-    if (c.cover == Look::Circle)
+    if (c.cover == Look::Circle) {
         EXPECT_EQ(CircleScale(), 50.0f);
+    }
     Step(16);
     if (c.uncover == Look::Circle) {
         EXPECT_EQ(Overlay().alpha, 1.0f);
@@ -206,10 +207,12 @@ TEST_P(SceneLoaderFadeTest, PicksTheCoverAndTheUncover) {
     EXPECT_FALSE(loader.InTransition());
     EXPECT_FALSE(Overlay().blocksRaycasts);
     EXPECT_EQ(LevelMarker::created, 2);
-    if (c.uncover == Look::Circle)
+    if (c.uncover == Look::Circle) {
         EXPECT_EQ(CircleScale(), 0.0f);
-    if (c.uncover == Look::Alpha)
+    }
+    if (c.uncover == Look::Alpha) {
         EXPECT_EQ(Overlay().alpha, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

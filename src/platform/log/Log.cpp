@@ -15,9 +15,12 @@ bool gEcho = true;
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -27,13 +30,20 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
                      text.data());
     }
-    for (LogCapture* c : Captures()) c->_lines.push_back({level, std::string(text)});
+    for (LogCapture* c : Captures())
+        c->_lines.push_back({level, std::string(text)});
 }
 
-void Log::SetEchoToStderr(bool echo) { gEcho = echo; }
+void Log::SetEchoToStderr(bool echo) {
+    gEcho = echo;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(Captures(), this);
+}
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
     return std::any_of(_lines.begin(), _lines.end(), [&](const LogLine& l) {

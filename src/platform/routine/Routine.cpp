@@ -132,8 +132,10 @@ void RoutineScheduler::Prune() {
     });
 }
 
-void RoutineScheduler::ResumeFrameWaits(long frame, double gameTime, double realTime) {
+template <typename Due>
+void RoutineScheduler::ResumeDue(long frame, Due due) {
     _frame = frame;
+    // Routines started by a resumed routine wait for the next pass.
     const std::size_t n = _routines.size();
     for (std::size_t i = 0; i < n && i < _routines.size(); ++i) {
         auto s = _routines[i];
@@ -143,49 +145,33 @@ void RoutineScheduler::ResumeFrameWaits(long frame, double gameTime, double real
             s->stopRequested = true;
             continue;
         }
-        if (frame < s->notBeforeFrame)
-            continue;
-        bool due = false;
-        switch (s->wait) {
-            case WaitKind::NextFrame:
-                due = true;
-                break;
-            case WaitKind::GameSeconds:
-                due = gameTime + 1e-9 >= s->until;
-                break;
-            case WaitKind::RealSeconds:
-                due = realTime + 1e-9 >= s->until;
-                break;
-            case WaitKind::Condition:
-                due = !s->condition || s->condition();
-                break;
-            default:
-                break;
-        }
-        if (due)
+        if (frame >= s->notBeforeFrame && due(*s))
             Resume(*s);
     }
     Prune();
 }
 
-void RoutineScheduler::ResumeEndOfFrame(long frame) {
-    _frame = frame;
-    _inEndOfFrame = true;
-    const std::size_t n = _routines.size();
-    for (std::size_t i = 0; i < n && i < _routines.size(); ++i) {
-        auto s = _routines[i];
-        if (s->done || s->stopRequested || s->wait != WaitKind::EndOfFrame)
-            continue;
-        if (!s->ownerToken->alive) {
-            s->stopRequested = true;
-            continue;
+void RoutineScheduler::ResumeFrameWaits(long frame, double gameTime, double realTime) {
+    ResumeDue(frame, [&](const RoutineState& s) {
+        switch (s.wait) {
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::GameSeconds:
+                return gameTime + 1e-9 >= s.until;
+            case WaitKind::RealSeconds:
+                return realTime + 1e-9 >= s.until;
+            case WaitKind::Condition:
+                return !s.condition || s.condition();
+            default:
+                return false;
         }
-        if (frame < s->notBeforeFrame)
-            continue;
-        Resume(*s);
-    }
+    });
+}
+
+void RoutineScheduler::ResumeEndOfFrame(long frame) {
+    _inEndOfFrame = true;
+    ResumeDue(frame, [](const RoutineState& s) { return s.wait == WaitKind::EndOfFrame; });
     _inEndOfFrame = false;
-    Prune();
 }
 
 std::size_t RoutineScheduler::Count() const {

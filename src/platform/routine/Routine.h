@@ -145,6 +145,8 @@ public:
 private:
     friend struct WaitAwaiter;
     void Resume(RoutineState& s);
+    template <typename Due>
+    void ResumeDue(long frame, Due due);
     void Prune();
 
     std::vector<std::shared_ptr<RoutineState>> _routines;

@@ -75,7 +75,7 @@ void LifeCycle::RunStarts() {
     }
 }
 
-void LifeCycle::RunUpdates() {
+void LifeCycle::RunHook(void (Component::*hook)()) {
     {
         IterationGuard g(_iterating);
         const std::size_t n = _active.size();
@@ -83,38 +83,22 @@ void LifeCycle::RunUpdates() {
             PrefetchAhead(_active, i, n);
             Component* c = _active[i];
             if (c && c->_started)
-                c->Update();
+                (c->*hook)();
         }
     }
     Compact();
+}
+
+void LifeCycle::RunUpdates() {
+    RunHook(&Component::Update);
 }
 
 void LifeCycle::RunLateUpdates() {
-    {
-        IterationGuard g(_iterating);
-        const std::size_t n = _active.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            PrefetchAhead(_active, i, n);
-            Component* c = _active[i];
-            if (c && c->_started)
-                c->LateUpdate();
-        }
-    }
-    Compact();
+    RunHook(&Component::LateUpdate);
 }
 
 void LifeCycle::RunFixedUpdates() {
-    {
-        IterationGuard g(_iterating);
-        const std::size_t n = _active.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            PrefetchAhead(_active, i, n);
-            Component* c = _active[i];
-            if (c && c->_started)
-                c->FixedUpdate();
-        }
-    }
-    Compact();
+    RunHook(&Component::FixedUpdate);
 }
 
 void LifeCycle::RequestDestroy(GameObject& object) {

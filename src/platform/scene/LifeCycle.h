@@ -30,6 +30,8 @@ private:
     friend class Component;
     void Activate(Component& c);
     void Deactivate(Component& c);
+    // One pass over the active list; components activated during it wait for the next.
+    void RunHook(void (Component::*hook)());
     void Compact();
 
     std::vector<Component*> _active;

@@ -96,15 +96,9 @@ bool SceneManager::BuildInto(AsyncOperation& op) {
 }
 
 void SceneManager::Activate(AsyncOperation& op) {
-    if (op._mode == LoadSceneMode::Single) {
-        // Old scenes go first, so their objects are gone when the new ones wake.
-        auto old = std::move(_scenes);
-        _scenes.clear();
-        _active = nullptr;
-        for (auto& s : old)
-            s->DestroyAll();
-        old.clear();
-    }
+    // Old scenes go first, so their objects are gone when the new ones wake.
+    if (op._mode == LoadSceneMode::Single)
+        DestroyLoadedScenes();
     _scenes.push_back(std::make_unique<Scene>(op._sceneName, op._buildIndex));
     Scene& scene = *_scenes.back();
     if (op._mode == LoadSceneMode::Single || !_active)
@@ -157,14 +151,17 @@ void SceneManager::Update() {
         std::erase(_pending, op);
 }
 
-void SceneManager::UnloadAll() {
-    _pending.clear();
+void SceneManager::DestroyLoadedScenes() {
     auto old = std::move(_scenes);
     _scenes.clear();
     _active = nullptr;
     for (auto& s : old)
         s->DestroyAll();
-    old.clear();
+}
+
+void SceneManager::UnloadAll() {
+    _pending.clear();
+    DestroyLoadedScenes();
     if (_persistent)
         _persistent->DestroyAll();
 }

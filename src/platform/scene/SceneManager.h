@@ -101,6 +101,7 @@ private:
     std::shared_ptr<AsyncOperation> Queue(int buildIndex, std::string name, LoadSceneMode mode);
     bool BuildInto(AsyncOperation& op);
     void Activate(AsyncOperation& op);
+    void DestroyLoadedScenes();
 
     SceneSource* _source = nullptr;
     std::unique_ptr<Scene> _persistent;
