@@ -23,7 +23,10 @@ void LifeCycle::Deactivate(Component& c) {
         --_activeCount;
     }
     c._slot = static_cast<std::size_t>(-1);
-    std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
+    // Only components that never started wait in the Start list.
+    if (!c._started)
+        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
+                     static_cast<Component*>(nullptr));
     // Sweeping on every removal made destroying k components among n cost k·n. The
     // passes skip holes and sweep after running; between passes the list is swept only
     // once holes are half of it, which keeps removal amortised O(1) and the list bounded.
