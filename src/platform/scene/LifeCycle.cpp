@@ -78,7 +78,8 @@ void LifeCycle::RunStarts() {
     }
 }
 
-void LifeCycle::RunHook(void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void LifeCycle::RunHook() {
     {
         IterationGuard g(_iterating);
         const std::size_t n = _active.size();
@@ -86,22 +87,22 @@ void LifeCycle::RunHook(void (Component::*hook)()) {
             PrefetchAhead(_active, i, n);
             Component* c = _active[i];
             if (c && c->_started)
-                (c->*hook)();
+                (c->*Hook)();
         }
     }
     Compact();
 }
 
 void LifeCycle::RunUpdates() {
-    RunHook(&Component::Update);
+    RunHook<&Component::Update>();
 }
 
 void LifeCycle::RunLateUpdates() {
-    RunHook(&Component::LateUpdate);
+    RunHook<&Component::LateUpdate>();
 }
 
 void LifeCycle::RunFixedUpdates() {
-    RunHook(&Component::FixedUpdate);
+    RunHook<&Component::FixedUpdate>();
 }
 
 void LifeCycle::RequestDestroy(GameObject& object) {

@@ -31,7 +31,8 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     // One pass over the active list; components activated during it wait for the next.
-    void RunHook(void (Component::*hook)());
+    template <void (Component::*Hook)()>
+    void RunHook();
     void Compact();
 
     std::vector<Component*> _active;
