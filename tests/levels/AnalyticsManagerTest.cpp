@@ -1,6 +1,8 @@
 #include "levels/AnalyticsManager.h"
 
 #include "core/GameEvents.h"
+#include "core/TesselManager.h"
+#include "core/TesselSettings.h"
 #include "levels/LevelsManager.h"
 #include "modules/ModulesTestSupport.h"
 
@@ -64,6 +66,26 @@ TEST_F(AnalyticsManagerTest, InEndlessModeTheTakenLevelOutlivesTheProgressionsNe
     GameStateEvent::Trigger(GameState::Win, false);
     EXPECT_TRUE(log.Contains("Track <color=White>Win</color> Game Progression Level 3"));
     EXPECT_EQ(analytics.CurrentLevel()->LevelName(), "Level 3");
+}
+
+// The root empties both buses when it boots; a module beneath it subscribes on being
+// enabled and must still be listening afterwards.
+TEST_F(AnalyticsManagerTest, BeneathTheFrameworkRootItStillHearsTheBroadcasts) {
+    ModulesTest::AddAsset<Tessel::Core::TesselSettings>("Settings");
+    auto root = Platform::GameObject::Create("Tessel");
+    root->AddComponent<Tessel::Core::TesselManager>().debugMode = false;
+    auto child = Platform::GameObject::Create("AnalyticsManager");
+    auto& analytics = child->AddComponent<AnalyticsSystem::AnalyticsManager>();
+    root->AddChild(std::move(child));
+    Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(root));
+    ASSERT_NE(Tessel::Core::TesselManager::Instance(), nullptr);
+    log.Clear();
+
+    EXPECT_TRUE(GameStateEvent::HasListener(&analytics));
+    GameStateEvent::Trigger(GameState::InGame, false);
+    EXPECT_TRUE(log.Contains("Track <color=White>Start</color> Game Progression Level 3",
+                             Platform::LogLevel::Info))
+        << "its own switch decides, not the root's debug mode";
 }
 
 TEST_F(AnalyticsManagerTest, ADisabledModuleHearsNothing) {

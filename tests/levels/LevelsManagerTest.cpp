@@ -66,13 +66,20 @@ TEST_F(LevelsManagerTest, ThreeWinsOfThreeLevelsWrapTheCurrentIndexOnly) {
         EXPECT_EQ(Store().GetPrefInt("StarsLevel " + std::to_string(i), 0), 1);
 }
 
-TEST_F(LevelsManagerTest, ALossAndARestartKeepTheLevel) {
-    LevelsManager& m = Make();
+TEST_F(LevelsManagerTest, ALossAndARestartKeepTheLevelAndTheStoredIndices) {
+    Store().SaveInt("CurrentLevelKey", 2);
+    Store().SaveInt("CurrentContinuesLevelKey", 5);
+    LevelsManager& m = Make({.levelsCount = 3});
     m.StartCurrentLevel();
     m.LoseCurrentLevel();
     m.EndCurrentLevel();
-    EXPECT_EQ(m.CurrentLevelIndex(), 1);
-    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 1");
+    EXPECT_EQ(m.CurrentLevelIndex(), 2);
+    EXPECT_EQ(m.CurrentContinuesLevelIndex(), 5);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 2");
+    m.Save();
+    EXPECT_EQ(Store().LoadInt("CurrentLevelKey", 0), 2);
+    EXPECT_EQ(Store().LoadInt("CurrentContinuesLevelKey", 0), 5);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelStars(), 0) << "a loss records no stars";
 }
 
 TEST_F(LevelsManagerTest, StarsNeverDecreaseAndAreWrittenAtOnce) {

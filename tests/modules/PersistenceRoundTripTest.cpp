@@ -151,7 +151,12 @@ std::vector<Row> Rows() {
              Jumper().AddJump();
              Jumper().AddJump();
          },
-         [] { EXPECT_TRUE(Jumper().IsAchieved()); }, [] { EXPECT_FALSE(Jumper().IsAchieved()); }},
+         [] {
+             EXPECT_TRUE(Jumper().IsAchieved());
+             Jumper().AddJump();
+             EXPECT_EQ(Jumper().JumpedCount(), 0) << "an achieved goal counts no more jumps";
+         },
+         [] { EXPECT_FALSE(Jumper().IsAchieved()); }},
         {"jump count", "JumpCount", Kind::Int, [](GameObject& r) { JumpModule(r, 5); },
          [] {
              for (int i = 0; i < 3; ++i)

@@ -96,6 +96,8 @@ TEST_F(GameObjectLevelTest, ObjectsWithDifferentNamesKeepTheirOwnProgress) {
     EXPECT_EQ(b.CurrentLevel(), 1);
     GameObjectLevel& a2 = Make("A");
     EXPECT_EQ(a2.CurrentLevel(), 2) << "a shared name shares the stored level";
+    GameObjectLevel& renamed = Make("A renamed", {.initLevel = 3});
+    EXPECT_EQ(renamed.CurrentLevel(), 3) << "a new name starts from initLevel";
 }
 
 struct BadThreshold {

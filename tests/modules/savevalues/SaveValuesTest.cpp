@@ -175,6 +175,17 @@ TEST_F(SaveValuesTest, ManagerSetsUpAndSavesInListOrderAndIgnoresEmptySlots) {
     manager.Setup(nullptr);
     EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
 
+    // Two values of one type and id share the stored value, so the one saved last wins.
+    SaveValueInt early, late;
+    early.itemID = late.itemID = "Shared";
+    SaveValueManager sharing;
+    sharing.saveValues = {&early, &late};
+    sharing.Setup(nullptr);
+    early.SetValue(3);
+    late.SetValue(7);
+    sharing.Save();
+    EXPECT_EQ(Platform::Engine::Store().LoadInt("SaveItemKeyIntShared", 0), 7);
+
     SaveValueManager empty;
     empty.Setup(nullptr);
     empty.Save();

@@ -52,6 +52,16 @@ TEST_F(ScoreDisplayTest, ANegativeScoreIsShownWithItsSign) {
     EXPECT_EQ(current.text, "-4");
 }
 
+TEST_F(ScoreDisplayTest, StartGivesTheImageTheScoresIcon) {
+    score->scoreSprite = "skull";
+    Make(ScoreType::CurrentScore);
+    auto& image = display->GetGameObject().AddComponent<Platform::Image>();
+    display->scoreImage = &image;
+    EXPECT_EQ(image.sprite, "");
+    Step();
+    EXPECT_EQ(image.sprite, "skull");
+}
+
 TEST_F(ScoreDisplayTest, DisablingStopsUpdatesAndTheNameDescribesTheDisplay) {
     Platform::Text& best = Make(ScoreType::BestScore);
     EXPECT_EQ(display->GetDisplayName(), "ScoreDisplay => Kills - BestScore");

@@ -104,10 +104,14 @@ TEST_F(ScoreTest, ManagerResetsAListedMainScoreTwiceButWritesItOnce) {
     manager.mainScore = &main;
     manager.scores = {&main, &other};
     manager.Setup(nullptr);
+    main.Add(4);
+    std::vector<Record> mainRecords;
+    main.OnScoreModified.Add([&](Record r) { mainRecords.push_back(r); });
     records.clear();
 
     manager.ResetAllScores();
     EXPECT_EQ(records.size(), 3u);  // main twice, other once
+    EXPECT_EQ(mainRecords, (std::vector<Record>(2, Record{0, 4, 0, ModifyOperation::Reset})));
 
     main.Add(10);
     manager.Save();

@@ -67,8 +67,9 @@ TEST_F(WalletDisplayTest, StartGivesTheImageTheWalletsIcon) {
 
 TEST_F(WalletDisplayTest, AGainPunchesTheIconAndAResetDoesNot) {
     Make(Type::CurrentGameValue, true);
+    label->text = "stale";
     wallet->ResetCurrentGameAmount();
-    EXPECT_EQ(label->text, "$0");
+    EXPECT_EQ(label->text, "$0") << "a reset record is shown";
     EXPECT_EQ(Platform::Engine::Tweens().Count(), 0u);
 
     icon->GetTransform().SetLocalScale(glm::vec3(3.0f));
