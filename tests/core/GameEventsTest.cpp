@@ -132,33 +132,37 @@ TEST_F(GameEventsTest, NestedBroadcastLogsBeforeItsCaller) {
     EXPECT_EQ(log.Lines()[1].text, "Action => <color=White>WinGame</Color>");
 }
 
-// During a broadcast, hides a screen (its listener leaves and is freed) and shows
-// another (its listener joins).
+// During a broadcast, hides a screen (its listener leaves) and shows another (its
+// listener joins). The one that leaves stays alive so that a call it should not get is
+// seen instead of landing in freed memory.
 class Switcher : public IGameStateListener {
 public:
-    std::unique_ptr<StateRecorder> hidden = std::make_unique<StateRecorder>();
+    StateRecorder* hidden = nullptr;
     StateRecorder shown;
     void OnGameStateChanged(GameState, GameState) override {
-        if (hidden) {
-            GameStateEvent::RemoveListener(hidden.get());
-            hidden.reset();
-        }
+        GameStateEvent::RemoveListener(hidden);
         GameStateEvent::AddListener(&shown);
     }
 };
 
 TEST_F(GameEventsTest, ListenersJoiningAndLeavingDuringABroadcastAreSafe) {
+    StateRecorder leaving, last;
     Switcher switcher;
-    StateRecorder* doomed = switcher.hidden.get();
+    switcher.hidden = &leaving;
     GameStateEvent::AddListener(&switcher);
-    GameStateEvent::AddListener(doomed);
+    GameStateEvent::AddListener(&leaving);
+    GameStateEvent::AddListener(&last);
 
-    GameStateEvent::Trigger(GameState::PreGame, false);  // the freed listener must not be called
-    EXPECT_TRUE(switcher.shown.calls.empty());           // joined after the snapshot
+    GameStateEvent::Trigger(GameState::PreGame, false);
+    EXPECT_TRUE(leaving.calls.empty());         // removed before its turn came
+    EXPECT_EQ(last.calls.size(), 1u);           // the ones after it are still reached
+    EXPECT_TRUE(switcher.shown.calls.empty());  // joined after the snapshot
 
     GameStateEvent::Trigger(GameState::InGame, false);
+    EXPECT_TRUE(leaving.calls.empty());
     ASSERT_EQ(switcher.shown.calls.size(), 1u);
     EXPECT_EQ(switcher.shown.calls[0].second, GameState::PreGame);
+    EXPECT_EQ(last.calls.size(), 2u);
 }
 
 class Thrower : public IGameStateListener, public IGameActionListener {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include "CoreTestSupport.h"
@@ -162,14 +163,45 @@ TEST_F(GameManagerTest, CreationResetsScoresAndCurrentGameAmountsAndBroadcastsPr
                      "<color=White>None</Color>"));
 }
 
+// Notes, while the Win broadcast runs, what the other modules have been told so far.
+class WinProbe : public IGameStateListener {
+public:
+    std::function<void()> onWin;
+    void OnGameStateChanged(GameState newState, GameState) override {
+        if (newState == GameState::Win && onWin)
+            onWin();
+    }
+};
+
 TEST_F(GameManagerTest, StartThenWinTellsEveryModuleInOrder) {
     auto& gm = Open();
     const int level = LevelsManager::Instance()->CurrentLevelIndex();
     const int palette = ColorManager::Instance()->CurrentPaletteIndex();
+    money->Add(4);  // left over from before the start: not part of this game
 
     gm.StartGame();
     EXPECT_EQ(gm.CurrentState(), GameState::InGame);
+    EXPECT_EQ(money->CurrentGameAmount(), 0);
+
+    // The level is already won when the state goes out; the action, the sound and the
+    // palette follow it.
+    int levelSeen = -1, paletteSeen = -1, voicesSeen = -1;
+    std::size_t actionsSeen = 0;
+    WinProbe probe;
+    probe.onWin = [&] {
+        levelSeen = LevelsManager::Instance()->CurrentLevelIndex();
+        paletteSeen = ColorManager::Instance()->CurrentPaletteIndex();
+        voicesSeen = SfxVoices();
+        actionsSeen = actions.actions.size();
+    };
+    GameStateEvent::AddListener(&probe);
     gm.WinGame();
+    GameStateEvent::RemoveListener(&probe);
+
+    EXPECT_EQ(levelSeen, level + 1);
+    EXPECT_EQ(paletteSeen, palette);
+    EXPECT_EQ(voicesSeen, 0);
+    EXPECT_EQ(actionsSeen, 1u);  // only StartGame so far
 
     EXPECT_EQ(gm.CurrentState(), GameState::Win);
     EXPECT_EQ(LevelsManager::Instance()->CurrentLevelIndex(), level + 1);
@@ -189,16 +221,45 @@ TEST_F(GameManagerTest, WinWithoutRandomPaletteKeepsThePalette) {
     EXPECT_EQ(ColorManager::Instance()->CurrentPaletteIndex(), palette);
 }
 
-TEST_F(GameManagerTest, LoseKeepsTheLevelAndPlaysLose) {
+TEST_F(GameManagerTest, LoseKeepsTheLevel) {
     auto& gm = Open();
     const int level = LevelsManager::Instance()->CurrentLevelIndex();
     gm.StartGame();
     gm.Lose();
     EXPECT_EQ(gm.CurrentState(), GameState::Lose);
     EXPECT_EQ(LevelsManager::Instance()->CurrentLevelIndex(), level);
-    EXPECT_EQ(SfxVoices(), 1);
     EXPECT_EQ(actions.actions.back(), GameAction::LoseGame);
 }
+
+// Only one of the two sounds is known to the sound module, so a voice shows which name
+// the outcome asked for.
+struct OutcomeSoundCase {
+    const char* name;
+    bool win;
+    const char* known;
+    int voices;
+};
+
+class GameManagerSoundTest : public GameManagerTest,
+                             public ::testing::WithParamInterface<OutcomeSoundCase> {};
+
+TEST_P(GameManagerSoundTest, EachOutcomePlaysItsOwnSound) {
+    const OutcomeSoundCase& c = GetParam();
+    std::erase_if(sounds, [&](SoundData* s) { return s->soundName != c.known; });
+    ASSERT_EQ(sounds.size(), 1u);
+    auto& gm = Open();
+    gm.StartGame();
+    ASSERT_EQ(SfxVoices(), 0);
+    c.win ? gm.WinGame() : gm.Lose();
+    EXPECT_EQ(SfxVoices(), c.voices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, GameManagerSoundTest,
+                         ::testing::Values(OutcomeSoundCase{"WinPlaysWin", true, "Win", 1},
+                                           OutcomeSoundCase{"WinIgnoresLose", true, "Lose", 0},
+                                           OutcomeSoundCase{"LosePlaysLose", false, "Lose", 1},
+                                           OutcomeSoundCase{"LoseIgnoresWin", false, "Win", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each case drives the level to a state, then makes a call that must be refused.
 enum class Op { Start, Win, Lose };

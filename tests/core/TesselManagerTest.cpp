@@ -163,8 +163,10 @@ TEST_F(TesselManagerTest, LosingFocusRaisesLostFocusThenSavesEverything) {
     EXPECT_FALSE(log.Contains("Action => <color=White>LostFocus</Color>"));
 
     journal.clear();
+    log.Clear();
     Platform::Engine::App().SetFocus(true);
     EXPECT_EQ(journal, std::vector<std::string>{"action.RegainFocus"});
+    EXPECT_FALSE(log.Contains("Action =>"));  // focus actions never log, even in debug mode
 
     journal.clear();
     Platform::Engine::App().OnQuit.Invoke();
