@@ -183,6 +183,14 @@ void GameObject::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
 }
 
+bool GameObject::LeavingThisFrame() const {
+    for (const GameObject* o = this; o; o = o->_parent) {
+        if (o->_destroyRequested)
+            return true;
+    }
+    return false;
+}
+
 bool GameObject::IsDescendantOf(const GameObject* other) const {
     for (const GameObject* p = _parent; p; p = p->_parent) {
         if (p == other)

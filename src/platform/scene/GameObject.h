@@ -141,6 +141,8 @@ public:
     }
 
     bool DestroyRequested() const { return _destroyRequested; }
+    // This object or an ancestor is to be destroyed at the end of the frame.
+    bool LeavingThisFrame() const;
 
 private:
     friend class Scene;

@@ -72,6 +72,10 @@ void LifeCycle::RunStarts() {
         for (Component* c : batch) {
             if (!c || c->_started || !c->_active)
                 continue;
+            // A component whose object is already on its way out never starts (a
+            // duplicate root destroyed in its Awake must not start its children's work).
+            if (c->_destroying || c->GetGameObject().LeavingThisFrame())
+                continue;
             c->_started = true;
             c->Start();
         }

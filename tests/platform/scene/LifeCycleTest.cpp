@@ -255,3 +255,25 @@ TEST_F(SceneTest, SiblingOrderAndLookUps) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestroyingRoot : public Component {
+public:
+    void Awake() override { Destroy(&GetGameObject()); }
+};
+
+TEST_F(SceneTest, ObjectsDestroyedInTheirFirstFrameNeverStart) {
+    auto tree = GameObject::Create("duplicate");
+    tree->AddComponent<SelfDestroyingRoot>();
+    auto child = GameObject::Create("module");
+    Add(*child, "module");
+    tree->AddChild(std::move(child));
+    scene.AddRoot(std::move(tree));
+    Step();
+    std::vector<std::string> expected{"module.Awake", "module.OnEnable", "module.OnDisable",
+                                      "module.OnDestroy"};
+    EXPECT_EQ(gCalls, expected);
+}
+
+}  // namespace
