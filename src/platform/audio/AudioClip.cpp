@@ -40,9 +40,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     if (!std::filesystem::is_regular_file(path, ec))
         return Fail(path, "file not found", error);
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     WavBuffer wav;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &wav.data, &wav.length) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &source, &wav.data, &wav.length) == nullptr) {
         return Fail(path, fmt::format("not a readable WAV file ({})", SDL_GetError()), error);
     }
     if (wav.length == 0)
@@ -51,27 +51,28 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     // The stream does format, channel and rate conversion in one pass; a mono file comes out
     // with the same signal on both sides.
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
-        spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kSampleRate));
+        source.format, source.channels, source.freq, AUDIO_F32SYS, kChannels, kSampleRate));
     if (!stream)
         return Fail(path, fmt::format("unsupported format ({})", SDL_GetError()), error);
 
     // SDL 2.26's resampler keeps its look-ahead to itself even on flush, which cuts ~12 ms off
     // the end. A tenth of a second of silence after the data pushes all of it out; the result
     // is then cut to the exact converted length.
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0)
+    const int frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
+    if (frameBytes <= 0 || source.freq <= 0)
         return Fail(path, "unsupported format", error);
     const int inFrames = static_cast<int>(wav.length) / frameBytes;
-    const Uint8 silence = SDL_AUDIO_ISSIGNED(spec.format) ? 0x00 : 0x80;
-    const std::vector<Uint8> padding(static_cast<size_t>(spec.freq / 10 + 1) * frameBytes, silence);
+    const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format) ? 0x00 : 0x80;
+    const std::vector<Uint8> padding(static_cast<size_t>(source.freq / 10 + 1) * frameBytes,
+                                     silence);
     if (SDL_AudioStreamPut(stream.get(), wav.data, inFrames * frameBytes) != 0 ||
         SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) != 0 ||
         SDL_AudioStreamFlush(stream.get()) != 0) {
         return Fail(path, fmt::format("conversion failed ({})", SDL_GetError()), error);
     }
 
-    const auto outFrames =
-        static_cast<size_t>(std::llround(static_cast<double>(inFrames) * kSampleRate / spec.freq));
+    const auto outFrames = static_cast<size_t>(
+        std::llround(static_cast<double>(inFrames) * kSampleRate / source.freq));
     if (outFrames == 0)
         return Fail(path, "the file holds no samples", error);
     std::vector<float> samples(outFrames * kChannels);
