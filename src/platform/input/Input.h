@@ -13,9 +13,9 @@ namespace Platform {
 
 class Input {
 public:
-    bool GetKey(std::string_view name) const { return _held.count(std::string(name)) > 0; }
-    bool GetKeyDown(std::string_view name) const { return _down.count(std::string(name)) > 0; }
-    bool GetKeyUp(std::string_view name) const { return _up.count(std::string(name)) > 0; }
+    bool GetKey(std::string_view name) const { return _held.find(name) != _held.end(); }
+    bool GetKeyDown(std::string_view name) const { return _down.find(name) != _down.end(); }
+    bool GetKeyUp(std::string_view name) const { return _up.find(name) != _up.end(); }
 
     bool PointerHeld() const { return _pointerHeld; }
     bool PointerDown() const { return _pointerDown; }
@@ -60,7 +60,8 @@ public:
     }
 
 private:
-    std::set<std::string> _held, _down, _up;
+    // Transparent comparison: look-ups by string_view allocate nothing.
+    std::set<std::string, std::less<>> _held, _down, _up;
     glm::vec2 _pointer{0.0f};
     bool _pointerHeld = false, _pointerDown = false, _pointerUp = false;
 };
