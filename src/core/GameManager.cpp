@@ -11,7 +11,7 @@
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Core {
 
@@ -23,11 +23,6 @@ using Modules::SoundSystem::SoundManager;
 using Modules::WalletSystem::WalletsManager;
 
 namespace {
-
-Platform::Ref<GameManager>& InstanceRef() {
-    static Platform::Ref<GameManager> instance;
-    return instance;
-}
 
 // A level scene started without the framework beneath its root still plays; what is
 // missing is named once per call so the gap is visible in the log.
@@ -49,7 +44,7 @@ WalletsManager* Wallets() {
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<GameManager>::Get();
 }
 
 void GameManager::Describe(Platform::TypeBuilder<GameManager>& t) {
@@ -60,7 +55,7 @@ void GameManager::Describe(Platform::TypeBuilder<GameManager>& t) {
 PLATFORM_REGISTER_TYPE(GameManager, "GameManager");
 
 void GameManager::Awake() {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<GameManager>::Set(this);
     _focusToken = Platform::Engine::App().OnFocusChanged.Add(
         [this](bool hasFocus) { OnFocusChanged(hasFocus); }, this);
 
@@ -76,8 +71,7 @@ void GameManager::OnDestroy() {
     if (_focusToken)
         Platform::Engine::App().OnFocusChanged.Remove(_focusToken);
     _focusToken = 0;
-    if (InstanceRef().Address() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<GameManager>::Clear(this);
 }
 
 void GameManager::SetCurrentState(GameState state) {

@@ -4,16 +4,13 @@
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/scene/InstanceSlot.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace Tessel::Modules::SceneLoaderSystem {
 
 namespace {
-Platform::Ref<SceneLoader>& InstanceRef() {
-    static Platform::Ref<SceneLoader> instance;
-    return instance;
-}
 
 void SetBlocking(Platform::CanvasGroup* group, bool blocking) {
     if (!group)
@@ -24,7 +21,7 @@ void SetBlocking(Platform::CanvasGroup* group, bool blocking) {
 }  // namespace
 
 SceneLoader* SceneLoader::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<SceneLoader>::Get();
 }
 
 void SceneLoader::Describe(Platform::TypeBuilder<SceneLoader>& t) {
@@ -37,7 +34,7 @@ void SceneLoader::Describe(Platform::TypeBuilder<SceneLoader>& t) {
 PLATFORM_REGISTER_TYPE(SceneLoader, "SceneLoader");
 
 void SceneLoader::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<SceneLoader>::Set(this);
     if (Platform::CanvasGroup* group = canvasGroup.Get()) {
         group->alpha = 0.0f;
         SetBlocking(group, false);
@@ -49,8 +46,7 @@ void SceneLoader::Setup(Core::TesselManager*) {
 }
 
 void SceneLoader::OnDestroy() {
-    if (InstanceRef().Address() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<SceneLoader>::Clear(this);
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName, std::function<void()> callback) {

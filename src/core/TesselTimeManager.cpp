@@ -1,25 +1,18 @@
 #include "core/TesselTimeManager.h"
 
 #include "platform/app/Engine.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Core {
-
-namespace {
-Platform::Ref<TesselTimeManager>& InstanceRef() {
-    static Platform::Ref<TesselTimeManager> instance;
-    return instance;
-}
-}  // namespace
 
 PLATFORM_REGISTER_TYPE(TesselTimeManager, "TesselTimeManager");
 
 TesselTimeManager* TesselTimeManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<TesselTimeManager>::Get();
 }
 
 void TesselTimeManager::Setup(TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<TesselTimeManager>::Set(this);
 }
 
 void TesselTimeManager::SetTimeScale(float newTimeScale) {
@@ -27,8 +20,7 @@ void TesselTimeManager::SetTimeScale(float newTimeScale) {
 }
 
 void TesselTimeManager::OnDestroy() {
-    if (InstanceRef().Address() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<TesselTimeManager>::Clear(this);
 }
 
 }  // namespace Tessel::Core

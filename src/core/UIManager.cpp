@@ -1,29 +1,21 @@
 #include "core/UIManager.h"
 
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Core {
-
-namespace {
-Platform::Ref<UIManager>& InstanceRef() {
-    static Platform::Ref<UIManager> instance;
-    return instance;
-}
-}  // namespace
 
 PLATFORM_REGISTER_TYPE(UIManager, "UIManager");
 
 UIManager* UIManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<UIManager>::Get();
 }
 
 void UIManager::Awake() {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<UIManager>::Set(this);
 }
 
 void UIManager::OnDestroy() {
-    if (InstanceRef().Address() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<UIManager>::Clear(this);
 }
 
 }  // namespace Tessel::Core

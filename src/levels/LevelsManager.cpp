@@ -6,20 +6,13 @@
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 #include "platform/store/Store.h"
 
 namespace Tessel::Modules::LevelsSystem {
 
-namespace {
-Platform::Ref<LevelsManager>& InstanceRef() {
-    static Platform::Ref<LevelsManager> instance;
-    return instance;
-}
-}  // namespace
-
 LevelsManager* LevelsManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<LevelsManager>::Get();
 }
 
 void LevelsManager::Describe(Platform::TypeBuilder<LevelsManager>& t) {
@@ -32,7 +25,7 @@ void LevelsManager::Describe(Platform::TypeBuilder<LevelsManager>& t) {
 PLATFORM_REGISTER_TYPE(LevelsManager, "LevelsManager");
 
 void LevelsManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<LevelsManager>::Set(this);
     auto& store = Platform::Engine::Store();
     _currentLevelIndex = store.LoadInt(CurrentLevelKey, 1);
     _currentContinuesLevelIndex = store.LoadInt(CurrentContinuesLevelKey, 1);
@@ -149,8 +142,7 @@ void LevelsManager::ClearCustomLevel() {
 }
 
 void LevelsManager::OnDestroy() {
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<LevelsManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::LevelsSystem

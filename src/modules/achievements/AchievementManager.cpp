@@ -2,19 +2,12 @@
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Modules::AchievementSystem {
 
-namespace {
-Platform::Ref<AchievementManager>& InstanceRef() {
-    static Platform::Ref<AchievementManager> instance;
-    return instance;
-}
-}  // namespace
-
 AchievementManager* AchievementManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<AchievementManager>::Get();
 }
 
 void AchievementManager::Describe(Platform::TypeBuilder<AchievementManager>& t) {
@@ -23,7 +16,7 @@ void AchievementManager::Describe(Platform::TypeBuilder<AchievementManager>& t) 
 PLATFORM_REGISTER_TYPE(AchievementManager, "AchievementManager");
 
 void AchievementManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<AchievementManager>::Set(this);
     for (Achievement* a : allAchievements) {
         if (a)
             a->Setup(this);
@@ -43,8 +36,7 @@ void AchievementManager::OnAchievementCompleted(Achievement* achievement) {
 }
 
 void AchievementManager::OnDestroy() {
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<AchievementManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::AchievementSystem

@@ -2,20 +2,13 @@
 
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 #include "platform/store/Store.h"
 
 namespace Tessel::Modules::ColorSystem {
 
-namespace {
-Platform::Ref<ColorManager>& InstanceRef() {
-    static Platform::Ref<ColorManager> instance;
-    return instance;
-}
-}  // namespace
-
 ColorManager* ColorManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<ColorManager>::Get();
 }
 
 void ColorManager::Describe(Platform::TypeBuilder<ColorManager>& t) {
@@ -24,7 +17,7 @@ void ColorManager::Describe(Platform::TypeBuilder<ColorManager>& t) {
 PLATFORM_REGISTER_TYPE(ColorManager, "ColorManager");
 
 void ColorManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<ColorManager>::Set(this);
     _currentPaletteIndex = Platform::Engine::Store().LoadInt(CurrentPaletteIndexKey, 0);
     _hasChanged = false;
 }
@@ -72,8 +65,7 @@ ColorPalette* ColorManager::GenerateRandomPalette() {
 }
 
 void ColorManager::OnDestroy() {
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<ColorManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::ColorSystem

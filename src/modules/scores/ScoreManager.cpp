@@ -1,19 +1,12 @@
 #include "modules/scores/ScoreManager.h"
 
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Modules::ScoreSystem {
 
-namespace {
-Platform::Ref<ScoreManager>& InstanceRef() {
-    static Platform::Ref<ScoreManager> instance;
-    return instance;
-}
-}  // namespace
-
 ScoreManager* ScoreManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<ScoreManager>::Get();
 }
 
 void ScoreManager::Describe(Platform::TypeBuilder<ScoreManager>& t) {
@@ -22,7 +15,7 @@ void ScoreManager::Describe(Platform::TypeBuilder<ScoreManager>& t) {
 PLATFORM_REGISTER_TYPE(ScoreManager, "ScoreManager");
 
 void ScoreManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<ScoreManager>::Set(this);
     _scoreDic.clear();
     for (ScoreData* s : scores) {
         if (!s)
@@ -57,8 +50,7 @@ void ScoreManager::ResetAllScores() {
 }
 
 void ScoreManager::OnDestroy() {
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<ScoreManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::ScoreSystem

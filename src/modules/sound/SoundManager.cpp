@@ -3,18 +3,12 @@
 #include "modules/savevalues/SaveValues.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Modules::SoundSystem {
 
-namespace {
-Platform::Ref<SoundManager>& InstanceRef() {
-    static Platform::Ref<SoundManager> instance;
-    return instance;
-}
-}  // namespace
-
 SoundManager* SoundManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<SoundManager>::Get();
 }
 
 void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
@@ -28,7 +22,7 @@ void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
 PLATFORM_REGISTER_TYPE(SoundManager, "SoundManager");
 
 void SoundManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<SoundManager>::Set(this);
     Unsubscribe();
     _sounds.clear();
     for (SoundData* s : allSounds) {
@@ -105,8 +99,7 @@ void SoundManager::OnDisable() {
 
 void SoundManager::OnDestroy() {
     Unsubscribe();
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<SoundManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::SoundSystem

@@ -1,19 +1,12 @@
 #include "modules/wallets/WalletsManager.h"
 
 #include "platform/data/TypeRegistry.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Modules::WalletSystem {
 
-namespace {
-Platform::Ref<WalletsManager>& InstanceRef() {
-    static Platform::Ref<WalletsManager> instance;
-    return instance;
-}
-}  // namespace
-
 WalletsManager* WalletsManager::Instance() {
-    return InstanceRef().Get();
+    return Platform::InstanceSlot<WalletsManager>::Get();
 }
 
 void WalletsManager::Describe(Platform::TypeBuilder<WalletsManager>& t) {
@@ -22,7 +15,7 @@ void WalletsManager::Describe(Platform::TypeBuilder<WalletsManager>& t) {
 PLATFORM_REGISTER_TYPE(WalletsManager, "WalletsManager");
 
 void WalletsManager::Setup(Core::TesselManager*) {
-    InstanceRef().Reset(this);
+    Platform::InstanceSlot<WalletsManager>::Set(this);
     _walletsDic.clear();
     for (Wallet* w : wallets) {
         if (!w)
@@ -64,8 +57,7 @@ void WalletsManager::ResetCurrentGameAmount() {
 }
 
 void WalletsManager::OnDestroy() {
-    if (InstanceRef().Get() == this)
-        InstanceRef().Reset();
+    Platform::InstanceSlot<WalletsManager>::Clear(this);
 }
 
 }  // namespace Tessel::Modules::WalletSystem
