@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
@@ -12,6 +13,9 @@ bool IsLiveComponent(const Component& c) {
 }
 
 Component::~Component() {
+    // The passes hold raw pointers: a component freed while still listed would be called
+    // after its memory is gone.
+    PLATFORM_CHECK(!_active, "a component is destroyed while its object still runs it");
     MarkDead();
 }
 

@@ -3,10 +3,40 @@
 #include <algorithm>
 
 #include "platform/app/Engine.h"
+#include "platform/log/Check.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
+
+namespace {
+
+// The children of an object, copied so that callbacks run for one child may reorder or
+// detach its siblings meanwhile. Most objects have a few children: those stay on the
+// stack, so waking a copied tree does not allocate for each of its objects.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<std::unique_ptr<GameObject>>& children)
+        : _size(children.size()) {
+        if (_size > kInline) {
+            _spill.resize(_size);
+            _data = _spill.data();
+        }
+        for (std::size_t i = 0; i < _size; ++i)
+            _data[i] = children[i].get();
+    }
+    GameObject* const* begin() const { return _data; }
+    GameObject* const* end() const { return _data + _size; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t _size;
+    GameObject* _inline[kInline];
+    std::vector<GameObject*> _spill;
+    GameObject** _data = _inline;
+};
+
+}  // namespace
 
 GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
@@ -43,18 +73,25 @@ void GameObject::RefreshActive() {
     const bool now = _scene != nullptr && _activeSelf && parentActive && IsAlive();
     if (now == _activeInHierarchy)
         return;
+    // An object on its way out (destroyed this frame, or torn down with its scene) does
+    // not wake: whatever it started would be cut short at the end of the frame.
+    if (now && LeavingThisFrame())
+        return;
     _activeInHierarchy = now;
     if (now) {
         // Awake and OnEnable per component, in component order; then the children.
         for (std::size_t i = 0; i < _components.size(); ++i) {
+            // A callback deactivated us meanwhile, or destroyed this object or one above
+            // it (a duplicate that removes itself in its Awake): no more of its work
+            // starts, neither in its other components nor in its subtree.
+            if (!_activeInHierarchy || LeavingThisFrame())
+                return;
             Component* c = _components[i].get();
-            if (!_activeInHierarchy)
-                return;  // a callback deactivated us meanwhile
             if (!c->_awoken) {
                 c->_awoken = true;
                 c->Awake();
             }
-            if (_activeInHierarchy)
+            if (_activeInHierarchy && !LeavingThisFrame())
                 SyncComponent(*c);
         }
     } else {
@@ -65,11 +102,7 @@ void GameObject::RefreshActive() {
             SyncComponent(*c);
         }
     }
-    std::vector<GameObject*> kids;
-    kids.reserve(_children.size());
-    for (auto& ch : _children)
-        kids.push_back(ch.get());
-    for (GameObject* ch : kids) {
+    for (GameObject* ch : ChildSnapshot(_children)) {
         if (ch->_parent == this)
             ch->RefreshActive();
     }
@@ -108,6 +141,9 @@ void GameObject::RemoveComponentNow(Component& c) {
 }
 
 void GameObject::TearDown() {
+    // From here on the subtree is leaving: nothing in it wakes again, and a destroy
+    // request for it is already answered.
+    _destroyRequested = true;
     // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
     // quiet world.
     if (_activeInHierarchy) {
@@ -135,8 +171,11 @@ void GameObject::TearDown() {
         }
     }
     for (GameObject* o : order) {
-        for (auto& c : o->_components)
+        for (auto& c : o->_components) {
+            PLATFORM_CHECK(!c->_active, "a component of \"{}\" is still enabled as it is destroyed",
+                           o->_name);
             c->MarkDead();
+        }
         o->MarkDead();
     }
 }
@@ -161,6 +200,7 @@ int GameObject::SiblingIndex() const {
         if (list[i].get() == this)
             return static_cast<int>(i);
     }
+    PLATFORM_CHECK(false, "\"{}\" is missing from its parent's list of children", _name);
     return 0;
 }
 
@@ -202,8 +242,14 @@ bool GameObject::IsDescendantOf(const GameObject* other) const {
 std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
     auto it =
         std::find_if(_children.begin(), _children.end(), [&](auto& p) { return p.get() == child; });
-    if (it == _children.end())
+    if (it == _children.end()) {
+        // Asked for an object that is not ours: nothing to release. One that names us as
+        // its parent yet is not in our list means the tree is broken.
+        PLATFORM_CHECK(!child || child->_parent != this,
+                       "\"{}\" names \"{}\" as its parent but is not among its children",
+                       child->_name, _name);
         return nullptr;
+    }
     auto owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
@@ -214,7 +260,9 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& c = *child;
     c._parent = this;
     _children.push_back(std::move(child));
-    c.SetSceneRecursive(_scene);
+    // A subtree shares one scene; building a dormant tree bottom-up needs no walk.
+    if (c._scene != _scene)
+        c.SetSceneRecursive(_scene);
     c.RefreshActive();
     return c;
 }
@@ -232,8 +280,11 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == _parent && (parent || _scene))
         return;
-    if (parent == this || (parent && parent->IsDescendantOf(this)))
-        return;
+    // Under itself or under its own descendant the subtree would own itself: a cycle no
+    // walk of the tree ends on, and a tree nothing can ever free.
+    PLATFORM_CHECK(parent != this && !(parent && parent->IsDescendantOf(this)),
+                   "\"{}\" cannot move under itself or its own descendant \"{}\"", _name,
+                   parent->_name);
     Scene* targetScene = parent ? parent->_scene : _scene;
     if (!targetScene)
         return;  // dormant objects are placed with AddChild / AddRoot
@@ -249,11 +300,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         auto& roots = _scene->_roots;
         auto it =
             std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+        PLATFORM_CHECK(it != roots.end(), "\"{}\" is missing from the roots of its scene \"{}\"",
+                       _name, _scene->Name());
         owned = std::move(*it);
         roots.erase(it);
     }
-    if (!owned)
-        return;
+    PLATFORM_CHECK(owned != nullptr, "\"{}\" is missing from its parent's list of children", _name);
 
     if (parent) {
         _parent = parent;

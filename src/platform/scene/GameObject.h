@@ -17,6 +17,8 @@ namespace Platform {
 
 class Component;
 class Scene;
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 // Out of line so the look-up templates below need no complete Component.
 bool IsLiveComponent(const Component& c);
@@ -71,8 +73,7 @@ public:
     // Components.
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>);
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *c;
         AddComponent(std::move(c));
         return ref;

@@ -271,9 +271,7 @@ TEST_F(SceneTest, ObjectsDestroyedInTheirFirstFrameNeverStart) {
     tree->AddChild(std::move(child));
     scene.AddRoot(std::move(tree));
     Step();
-    std::vector<std::string> expected{"module.Awake", "module.OnEnable", "module.OnDisable",
-                                      "module.OnDestroy"};
-    EXPECT_EQ(gCalls, expected);
+    EXPECT_TRUE(gCalls.empty()) << "the duplicate's subtree never woke, so it has nothing to undo";
 }
 
 }  // namespace
