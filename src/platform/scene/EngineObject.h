@@ -1,9 +1,14 @@
 #pragma once
 // Base of everything the engine hands out weak handles to: scene objects, components
 // and data assets. Each carries a life token that handles check, so a handle reads
-// empty once its target has been destroyed, whoever still holds it.
+// empty once its target has been destroyed, whoever still holds it. Objects and tokens
+// live in the engine's object pools (ObjectPool.h).
 
+#include <cstddef>
 #include <memory>
+#include <new>
+
+#include "platform/scene/ObjectPool.h"
 
 namespace Platform {
 
@@ -13,10 +18,23 @@ struct LifeToken {
 
 class EngineObject {
 public:
-    EngineObject() : _token(std::make_shared<LifeToken>()) {}
+    EngineObject() : _token(std::allocate_shared<LifeToken>(ObjectPool::Allocator<LifeToken>{})) {}
     virtual ~EngineObject() { _token->alive = false; }
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
+
+    // Deleted through the virtual destructor, which passes the size of the whole object.
+    static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
+    // Over-aligned types are rare enough for the global heap.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
     bool IsAlive() const { return _token->alive; }
