@@ -30,6 +30,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/data/DataAsset.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -46,19 +47,6 @@ struct ContentError {
     int line = 0;
     std::string message;
     std::string ToString() const;
-};
-
-// Maps the objects and components of an original tree to their copies.
-class CloneMap {
-public:
-    void Add(const EngineObject* from, EngineObject* to) { _map[from] = to; }
-    EngineObject* Find(const EngineObject* from) const {
-        auto it = _map.find(from);
-        return it == _map.end() ? nullptr : it->second;
-    }
-
-private:
-    std::unordered_map<const EngineObject*, EngineObject*> _map;
 };
 
 // What a field reader needs: where it is (for errors), how to reach assets, and a

@@ -111,6 +111,7 @@ public:
 private:
     friend class GameObject;
     friend class LifeCycle;
+    friend class TreeCopy;
     template <typename T, typename... Args>
     friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
@@ -126,6 +127,7 @@ private:
     bool _destroying = false;
     HookMask _hooks = Hook::All;
     std::uint32_t _slots[kPassCount] = {kNoSlot, kNoSlot, kNoSlot};
+    std::uint32_t _startSlot = kNoSlot;  // index in the list waiting for Start
 };
 
 template <typename T, typename... Args>

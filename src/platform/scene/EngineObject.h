@@ -5,6 +5,7 @@
 // live in the engine's object pools (ObjectPool.h).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -12,8 +13,14 @@
 
 namespace Platform {
 
+class EngineObject;
+
 struct LifeToken {
     bool alive = true;
+    // Scratch of the copy being made of a tree (CloneMap): the generation of the copy
+    // that last stamped this token and the copy made of its object there.
+    std::uint32_t cloneGeneration = 0;
+    EngineObject* clone = nullptr;
 };
 
 class EngineObject {

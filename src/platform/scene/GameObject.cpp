@@ -143,7 +143,7 @@ void GameObject::RemoveComponentNow(Component& c) {
 void GameObject::TearDown() {
     // From here on the subtree is leaving: nothing in it wakes again, and a destroy
     // request for it is already answered.
-    _destroyRequested = true;
+    MarkDestroyRequested();
     // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
     // quiet world.
     if (_activeInHierarchy) {
@@ -162,7 +162,9 @@ void GameObject::TearDown() {
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
-            if (!c->IsAlive())
+            // Only a teardown run from a handler meanwhile leaves dead ones here, and it
+            // marks them destroying first: the flag spares reading every token.
+            if (c->_destroying && !c->IsAlive())
                 continue;
             Engine::Routines().StopAll(*c);
             if (c->_awoken)
@@ -174,6 +176,7 @@ void GameObject::TearDown() {
         for (auto& c : o->_components) {
             PLATFORM_CHECK(!c->_active, "a component of \"{}\" is still enabled as it is destroyed",
                            o->_name);
+            c->_destroying = true;
             c->MarkDead();
         }
         o->MarkDead();
@@ -223,12 +226,18 @@ void GameObject::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
 }
 
-bool GameObject::LeavingThisFrame() const {
-    for (const GameObject* o = this; o; o = o->_parent) {
-        if (o->_destroyRequested)
-            return true;
-    }
-    return false;
+void GameObject::MarkDestroyRequested() {
+    _destroyRequested = true;
+    UpdateLeaving();
+}
+
+void GameObject::UpdateLeaving() {
+    const bool leaving = _destroyRequested || (_parent && _parent->_leaving);
+    if (leaving == _leaving)
+        return;  // the subtree below already agrees with us
+    _leaving = leaving;
+    for (auto& ch : _children)
+        ch->UpdateLeaving();
 }
 
 bool GameObject::IsDescendantOf(const GameObject* other) const {
@@ -253,12 +262,14 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
     auto owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    owned->UpdateLeaving();
     return owned;
 }
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& c = *child;
     c._parent = this;
+    c.UpdateLeaving();
     _children.push_back(std::move(child));
     // A subtree shares one scene; building a dormant tree bottom-up needs no walk.
     if (c._scene != _scene)
@@ -314,6 +325,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _parent = nullptr;
         targetScene->_roots.push_back(std::move(owned));
     }
+    UpdateLeaving();
     if (targetScene != _scene)
         SetSceneRecursive(targetScene);
 

@@ -143,16 +143,21 @@ public:
 
     bool DestroyRequested() const { return _destroyRequested; }
     // This object or an ancestor is to be destroyed at the end of the frame.
-    bool LeavingThisFrame() const;
+    bool LeavingThisFrame() const { return _leaving; }
 
 private:
     friend class Scene;
     friend class SceneManager;
     friend class LifeCycle;
     friend class Component;
+    friend class TreeCopy;
     friend void Destroy(GameObject*);
 
     void SetSceneRecursive(Scene* scene);
+    // Marks the object for destruction at the end of the frame, and its subtree leaving.
+    void MarkDestroyRequested();
+    // Brings _leaving in line with the flag and the parent's after either changed.
+    void UpdateLeaving();
     void RemoveComponentNow(Component& c);
     std::unique_ptr<GameObject> ReleaseChild(GameObject* child);
     // Brings activeInHierarchy and every component's state in line with the flags,
@@ -169,6 +174,9 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Kept equal to _destroyRequested || parent's _leaving: asked for at every step of
+    // waking and starting, where walking up the parents made a deep tree cost n·depth.
+    bool _leaving = false;
     Transform _transform;
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;

@@ -23,8 +23,10 @@ void LifeCycle::Activate(Component& c) {
         pass.items.push_back(&c);
     }
     ++_activeCount;
-    if (!c._started)
+    if (!c._started && c._startSlot == Component::kNoSlot) {
+        c._startSlot = static_cast<std::uint32_t>(_pendingStart.size());
         _pendingStart.push_back(&c);
+    }
 }
 
 void LifeCycle::Deactivate(Component& c) {
@@ -45,10 +47,14 @@ void LifeCycle::Deactivate(Component& c) {
             Compact(static_cast<Pass>(p));
     }
     --_activeCount;
-    // Only components that never started wait in the Start list.
-    if (!c._started)
-        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
-                     static_cast<Component*>(nullptr));
+    // Out of the Start list by its index: scanning the list made destroying k components
+    // woken in the same frame cost k times the components woken.
+    if (c._startSlot != Component::kNoSlot) {
+        PLATFORM_CHECK(c._startSlot < _pendingStart.size() && _pendingStart[c._startSlot] == &c,
+                       "a component waiting for Start is not where the Start list has it");
+        _pendingStart[c._startSlot] = nullptr;
+        c._startSlot = Component::kNoSlot;
+    }
 }
 
 void LifeCycle::Compact(Pass p) {
@@ -84,23 +90,23 @@ struct IterationGuard {
 }  // namespace
 
 void LifeCycle::RunStarts() {
-    // Components enabled by a Start get their Start in the same pass.
-    while (!_pendingStart.empty()) {
-        _startBatch.swap(_pendingStart);
-        for (std::size_t i = 0; i < _startBatch.size(); ++i) {
-            Component* c = _startBatch[i];
-            if (!c || c->_started || !c->_active)
-                continue;
-            // A component whose object is already on its way out never starts (a
-            // duplicate root destroyed in its Awake must not start its children's work).
-            if (c->_destroying || c->GetGameObject().LeavingThisFrame())
-                continue;
-            c->_started = true;
-            if (c->_hooks & Hook::Start)
-                c->Start();
-        }
-        _startBatch.clear();
+    // Components enabled by a Start are appended and get their Start in the same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c)
+            continue;
+        c->_startSlot = Component::kNoSlot;
+        if (c->_started || !c->_active)
+            continue;
+        // A component whose object is already on its way out never starts (a duplicate
+        // root destroyed in its Awake must not start its children's work).
+        if (c->_destroying || c->GetGameObject().LeavingThisFrame())
+            continue;
+        c->_started = true;
+        if (c->_hooks & Hook::Start)
+            c->Start();
     }
+    _pendingStart.clear();
 }
 
 template <LifeCycle::Pass P, void (Component::*Hook)()>
@@ -141,7 +147,7 @@ void LifeCycle::RunFixedUpdates() {
 void LifeCycle::RequestDestroy(GameObject& object) {
     if (object._destroyRequested)
         return;
-    object._destroyRequested = true;
+    object.MarkDestroyRequested();
     _destroyObjects.emplace_back(&object);
 }
 

@@ -48,8 +48,7 @@ private:
     void Compact(Pass p);
 
     PassList _passes[kPassCount];
-    std::vector<Component*> _pendingStart;
-    std::vector<Component*> _startBatch;  // kept to reuse its storage
+    std::vector<Component*> _pendingStart;  // null where a component left
     // Handles: a scene torn down meanwhile (an unload) frees what was queued in it.
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<GameObject>> _destroyObjects;
