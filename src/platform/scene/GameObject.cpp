@@ -150,15 +150,11 @@ void GameObject::TearDown() {
         _activeSelf = false;
         RefreshActive();
     }
-    std::vector<GameObject*> stack{this};
+    // The subtree depth-first, sized once: growing lists of a large tree made malloc
+    // sweep every small block freed since, for each growth.
     std::vector<GameObject*> order;
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    order.reserve(SubtreeSize());
+    AppendSubtree(order);
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -181,6 +177,19 @@ void GameObject::TearDown() {
         }
         o->MarkDead();
     }
+}
+
+std::size_t GameObject::SubtreeSize() const {
+    std::size_t n = 1;
+    for (const auto& ch : _children)
+        n += ch->SubtreeSize();
+    return n;
+}
+
+void GameObject::AppendSubtree(std::vector<GameObject*>& out) {
+    out.push_back(this);
+    for (const auto& ch : _children)
+        ch->AppendSubtree(out);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

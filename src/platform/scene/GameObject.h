@@ -154,6 +154,9 @@ private:
     friend void Destroy(GameObject*);
 
     void SetSceneRecursive(Scene* scene);
+    std::size_t SubtreeSize() const;
+    // This object and its descendants, depth-first in sibling order.
+    void AppendSubtree(std::vector<GameObject*>& out);
     // Marks the object for destruction at the end of the frame, and its subtree leaving.
     void MarkDestroyRequested();
     // Brings _leaving in line with the flag and the parent's after either changed.
@@ -168,8 +171,12 @@ private:
     void TearDown();
     std::vector<std::unique_ptr<GameObject>>& SiblingList();
 
-    std::string _name;
-    std::string _tag = "Untagged";
+    // What every walk of a tree reads (waking, starting, tearing down, copying) comes
+    // first: with the life token before it, two cache lines of an object.
+    Scene* _scene = nullptr;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -177,11 +184,9 @@ private:
     // Kept equal to _destroyRequested || parent's _leaving: asked for at every step of
     // waking and starting, where walking up the parents made a deep tree cost n·depth.
     bool _leaving = false;
+    std::string _name;
+    std::string _tag = "Untagged";
     Transform _transform;
-    Scene* _scene = nullptr;
-    GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace Platform

@@ -17,6 +17,9 @@ namespace Platform {
 class TreeCopy {
 public:
     std::unique_ptr<GameObject> Run(const GameObject& original) {
+        // Sized once: growing it reallocated a large block a dozen times a copy, and each
+        // large block made malloc sweep every small block freed since.
+        _pairs.reserve(CountComponents(original));
         auto root = CopyShape(original);
         for (const Pair& p : _pairs) {
             for (const FieldInfo& f : p.type->fields)
@@ -35,6 +38,13 @@ private:
         const std::type_info* type;
         const TypeInfo* info;
     };
+
+    static std::size_t CountComponents(const GameObject& o) {
+        std::size_t n = o._components.size();
+        for (const auto& child : o._children)
+            n += CountComponents(*child);
+        return n;
+    }
 
     // A template holds a handful of types: asking the registry (a hash of the type's
     // name) once per type instead of once per component.

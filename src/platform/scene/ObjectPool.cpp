@@ -18,8 +18,12 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
+// Up to kSmall bytes in 16-byte steps (components), above in whole cache lines, so a
+// scene object's first two lines are the two its walks read.
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClassCount = kMaxPooledSize / kGranule;
+constexpr std::size_t kSmall = 128;
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kClassCount = kSmall / kGranule + (kMaxPooledSize - kSmall) / kLine;
 constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 // The block header keeps the chain of blocks; slots start one cache line in, so the
 // 64-byte class (most components) has one line a component.
@@ -50,7 +54,16 @@ struct Pools {
 constinit Pools gPools{};
 
 std::size_t ClassOf(std::size_t size) {
-    return size == 0 ? 0 : (size - 1) / kGranule;
+    if (size <= kSmall)
+        return size == 0 ? 0 : (size - 1) / kGranule;
+    return kSmall / kGranule + (size - kSmall - 1) / kLine;
+}
+
+std::size_t SlotSize(std::size_t sizeClass) {
+    constexpr std::size_t kSmallClasses = kSmall / kGranule;
+    if (sizeClass < kSmallClasses)
+        return (sizeClass + 1) * kGranule;
+    return kSmall + (sizeClass - kSmallClasses + 1) * kLine;
 }
 
 void* Refill(SizeClass& sc, std::size_t slotSize) {
@@ -75,7 +88,7 @@ void* Allocate(std::size_t size) {
         sc.free = slot->next;
         return slot;
     }
-    const std::size_t slotSize = (ClassOf(size) + 1) * kGranule;
+    const std::size_t slotSize = SlotSize(ClassOf(size));
     if (sc.bump != sc.bumpEnd) {
         std::byte* slot = sc.bump;
         sc.bump += slotSize;
