@@ -4,8 +4,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/app/Engine.h"
 #include "platform/data/ContentJson.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/log/Log.h"
 
@@ -115,9 +115,7 @@ fs::path ContentLibrary::TemplatePath(std::string_view name) const {
 }
 
 const AssetRegistry* ContentLibrary::CurrentAssets() const {
-    if (_assets)
-        return _assets;
-    return Engine::Exists() ? &Engine::Assets() : nullptr;
+    return _assets;
 }
 
 // ---- manifest and data assets ---------------------------------------------------------
@@ -277,7 +275,7 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
             }
             if (!type || name.empty())
                 continue;
-            std::unique_ptr<DataAsset> asset = type->CreateAsset();
+            std::unique_ptr<DataAsset> asset = CreateAsset(*type);
             asset->SetName(name);
             DataAsset* raw = asset.get();
             if (!assets.Add(std::move(asset)))
