@@ -67,8 +67,8 @@ void GameObject::SyncComponent(Component& c) {
 
 void GameObject::RefreshActive() {
     const bool parentActive = _parent ? _parent->_activeInHierarchy : true;
-    const bool now =
-        _scene != nullptr && !_leavingScene && _activeSelf && parentActive && IsAlive();
+    const bool now = _scene != nullptr && _departure != Departure::LeavingScene && _activeSelf &&
+                     parentActive && IsAlive();
     if (now == _activeInHierarchy)
         return;
     _activeInHierarchy = now;
@@ -143,7 +143,8 @@ void GameObject::TearDown() {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        o->_tearingDown = true;  // from here on the subtree is fixed (CheckTreeMayChange)
+        o->_departure =
+            Departure::TearingDown;  // from here on the subtree is fixed (CheckTreeMayChange)
         for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
             stack.push_back(it->get());
     }
@@ -259,10 +260,10 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 }
 
 void GameObject::LeaveScene() {
-    _leavingScene = true;
+    _departure = Departure::LeavingScene;
     RefreshActive();
     SetSceneRecursive(nullptr);
-    _leavingScene = false;
+    _departure = Departure::None;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -270,7 +271,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent)
         CheckTreeMayChange(*parent, "SetParent (as the new parent)");
     // Between leaving its parent and becoming dormant the object is in no sibling list.
-    PLATFORM_CHECK(!_leavingScene, "SetParent on \"{}\" while it leaves its scene", Path());
+    PLATFORM_CHECK(_departure != Departure::LeavingScene,
+                   "SetParent on \"{}\" while it leaves its scene", Path());
     if (parent == _parent && (parent || _scene))
         return;
     if (parent == this || (parent && parent->IsDescendantOf(this)))

@@ -151,7 +151,7 @@ public:
     bool LeavingThisFrame() const;
     // Destroyed, or inside its teardown (its OnDisable and OnDestroy calls): its subtree
     // and components may no longer change.
-    bool BeingDestroyed() const { return _tearingDown || !IsAlive(); }
+    bool BeingDestroyed() const { return _departure == Departure::TearingDown || !IsAlive(); }
 
 private:
     friend class Scene;
@@ -182,8 +182,14 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
-    bool _tearingDown = false;
-    bool _leavingScene = false;
+    // Where the object is going while it changes state (one byte: it fits beside the
+    // flags above, so objects stay as small as they were).
+    enum class Departure : unsigned char {
+        None,
+        LeavingScene,  // being switched off before it goes dormant (LeaveScene)
+        TearingDown,   // inside its teardown: OnDisable / OnDestroy of the subtree
+    };
+    Departure _departure = Departure::None;
     Transform _transform;
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
