@@ -143,8 +143,8 @@ void GameObject::TearDown() {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        o->_departure =
-            Departure::TearingDown;  // from here on the subtree is fixed (CheckTreeMayChange)
+        // From here on the subtree may not change (CheckTreeMayChange).
+        o->_departure = Departure::TearingDown;
         for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
             stack.push_back(it->get());
     }
