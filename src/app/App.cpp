@@ -116,7 +116,10 @@ int Run(const AppOptions& options) {
 
     Platform::ContentLibrary library(paths.contentDir);
     std::vector<Platform::ContentError> errors;
-    if (!library.Load(Platform::Engine::Assets(), errors)) {
+    // Every scene of the manifest is checked, not only the first: a broken later scene would
+    // otherwise be found only when the game asks for it, and be refused with the game left
+    // where it was.
+    if (!library.Load(Platform::Engine::Assets(), errors) || !library.CheckAll(errors)) {
         Log::Error("The content in {} has {} error{}; the run did not start",
                    paths.contentDir.string(), errors.size(), errors.size() == 1 ? "" : "s");
         return kExitBadInput;

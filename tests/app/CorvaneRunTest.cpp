@@ -127,6 +127,22 @@ TEST_F(HeadlessRunTest, ContentErrorsAreExitTwoNamingTheFile) {
     EXPECT_NE(r.err.find("manifest.json"), std::string::npos) << r.err;
 }
 
+TEST_F(HeadlessRunTest, ABrokenLaterSceneOfTheManifestIsExitTwoBeforeTheFirstFrame) {
+    TempDir content;
+    content.Write("manifest.json", "{\"scenes\": [\"First\", \"Later\"]}");
+    content.Write("scenes/First.json", "{\"objects\": [{\"name\": \"A\"}]}");
+    content.Write("scenes/Later.json",
+                  "{\"objects\": [{\"name\": \"B\"}, {\"name\": \"C\", \"tagg\": \"x\"}]}");
+    ProcessResult r = Run({"--content", content.Path().string(), "--frames", "1"});
+    EXPECT_EQ(r.exitCode, 2);
+    const std::vector<std::string> lines = Lines(r.err);
+    const int at = FindLine(lines, "Later.json");
+    ASSERT_GE(at, 0) << r.err;
+    EXPECT_NE(lines[at].find("/objects/1/tagg"), std::string::npos) << lines[at];
+    EXPECT_NE(r.err.find("the run did not start"), std::string::npos) << r.err;
+    EXPECT_FALSE(StoreCreated());
+}
+
 TEST_F(HeadlessRunTest, ADumpThatCannotBeWrittenIsExitOne) {
     ProcessResult r = Run({"--content", MinimalContent(dir), "--frames", "1", "--dump",
                            (dir / "no/such/dir/dump.json").string()});
