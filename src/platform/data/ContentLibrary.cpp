@@ -6,6 +6,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/data/ContentJson.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/log/Log.h"
 
@@ -79,16 +80,16 @@ const TypeInfo* AssetType(const Json& j, ReadContext& ctx) {
     const std::string& name = j.get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Global().Find(name);
     if (!type) {
-        ctx.Error("unknown data asset type \"" + name + "\"" + AssetTypeHint(name));
+        ctx.Error("unknown data asset type " + Quoted(name) + AssetTypeHint(name));
         return nullptr;
     }
     if (!type->isAsset) {
-        ctx.Error("\"" + name + "\" is a component type, not a data asset");
+        ctx.Error(Quoted(name) + " is a component type, not a data asset");
         return nullptr;
     }
     if (!type->create) {
-        ctx.Error("data asset type \"" + name +
-                  "\" cannot be created (it is abstract or has no default constructor)");
+        ctx.Error("data asset type " + Quoted(name) +
+                  " cannot be created (it is abstract or has no default constructor)");
         return nullptr;
     }
     return type;
@@ -170,16 +171,16 @@ void ContentLibrary::ReadManifest(std::vector<ContentError>& errors) {
         if (!s.is_string()) {
             ctx.Error("expected a scene name, got " + JsonTypeName(s));
         } else if (!ValidContentName(s.get_ref<const std::string&>())) {
-            ctx.Error("\"" + s.get<std::string>() + "\" is not a valid scene name");
+            ctx.Error(Quoted(s.get_ref<const std::string&>()) + " is not a valid scene name");
         } else {
             name = s.get<std::string>();
             auto first = std::find(_scenes.begin(), _scenes.end(), name);
             std::error_code ec;
             if (first != _scenes.end()) {
-                ctx.Error("duplicate scene name \"" + name + "\" (also at /scenes/" +
+                ctx.Error("duplicate scene name " + Quoted(name) + " (also at /scenes/" +
                           std::to_string(first - _scenes.begin()) + ")");
             } else if (!fs::is_regular_file(ScenePath(name), ec)) {
-                ctx.Error("scene \"" + name + "\" has no file (expected " +
+                ctx.Error("scene " + Quoted(name) + " has no file (expected " +
                           DisplayPath(ScenePath(name)) + ")");
             }
         }
@@ -265,7 +266,8 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
                     ctx.Error("the asset name is empty");
                 } else if (assets.Find(n->get_ref<const std::string&>())) {
                     auto first = firstSeen.find(n->get_ref<const std::string&>());
-                    ctx.Error("duplicate asset name \"" + n->get<std::string>() + "\" (" +
+                    ctx.Error("duplicate asset name " + Quoted(n->get_ref<const std::string&>()) +
+                              " (" +
                               (first != firstSeen.end() ? "first in " + first->second
                                                         : std::string("already registered")) +
                               ")");
@@ -445,7 +447,7 @@ const GameObject* ContentLibrary::Template(std::string_view name,
     try {
         if (!ValidContentName(n)) {
             errors.push_back({DisplayPath(_dir / "templates"), "", 0,
-                              "\"" + n + "\" is not a valid template name"});
+                              Quoted(n) + " is not a valid template name"});
         } else {
             const TemplateEntry& entry = LoadTemplate(n);
             if (entry.prototype)
@@ -468,7 +470,7 @@ const GameObject* ContentLibrary::Template(std::string_view name,
 const GameObject* ContentLibrary::PlaceTemplate(const std::string& name, ReadContext& ctx,
                                                 std::vector<ContentError>& errors) {
     if (!ValidContentName(name)) {
-        ctx.Error("\"" + name + "\" is not a valid template name");
+        ctx.Error(Quoted(name) + " is not a valid template name");
         return nullptr;
     }
     auto loading = std::find(_loading.begin(), _loading.end(), name);
@@ -487,14 +489,14 @@ const GameObject* ContentLibrary::PlaceTemplate(const std::string& name, ReadCon
     if (entry.prototype)
         return entry.prototype.get();
     if (entry.missing) {
-        ctx.Error("unknown template \"" + name + "\" (no file " + DisplayPath(TemplatePath(name)) +
-                  ")");
+        ctx.Error("unknown template " + Quoted(name) + " (no file " +
+                  DisplayPath(TemplatePath(name)) + ")");
         return nullptr;
     }
     // The template's own errors travel with the file that placed it: whoever reads the
     // refusal of a scene sees why.
     errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
-    ctx.Error("template \"" + name + "\" is refused (its errors are listed with it)");
+    ctx.Error("template " + Quoted(name) + " is refused (its errors are listed with it)");
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/ContentJson.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;
@@ -670,6 +671,71 @@ TEST(ContentJson, PositionOfCountsLinesAndColumns) {
         TextPosition p = PositionOf(c.text, c.offset);
         EXPECT_EQ(p.line, c.line) << c.text << " @" << c.offset;
         EXPECT_EQ(p.column, c.column) << c.text << " @" << c.offset;
+    }
+}
+
+// The parser would take a NUL byte for the end of the text: what follows must not vanish.
+TEST(ContentJson, ANulByteIsAnErrorAtItsPlace) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        int line, column;
+        std::string path;
+    };
+    for (const Case& c : {Case{"{\"objects\": []}\n\0{\"objects\": 5}"s, 2, 1, "/"},
+                          Case{"{\"objects\": [\n  {\"name\": \"A\"}, \0]}"s, 2, 18, "/objects/0"},
+                          Case{"{}\0"s, 1, 3, "/"}}) {
+        std::vector<ContentError> errors;
+        EXPECT_FALSE(ParseContentJson(c.text, "S.json", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].line, c.line) << errors[0].ToString();
+        EXPECT_EQ(errors[0].path, c.path) << errors[0].ToString();
+        EXPECT_NE(errors[0].message.find("a NUL byte at column " + std::to_string(c.column)),
+                  std::string::npos)
+            << errors[0].ToString();
+    }
+}
+
+// A name of any length is cut in the error line to what a reader can take in, with its
+// size; the line still says what is wrong and where.
+TEST(ContentErrors, HugeNamesAreCutInTheirMessages) {
+    const std::string huge(8u << 20, 'k');
+    const std::string shown = std::string(kNameShownBytes, 'k') + "\u2026";
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown key", "{\"objects\": [{\"name\": \"A\", \"" + huge + "\": 1}]}",
+         "/objects/0/" + shown, "unknown key \"" + shown + "\" (8388608 bytes)"},
+        {"unknown component type",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"" + huge + "\"}]}]}",
+         "/objects/0/components/0/type",
+         "unknown component type \"" + shown + "\" (8388608 bytes)"},
+        {"dangling asset",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestKinds\", "
+         "\"palette\": \"" +
+             huge + "\"}]}]}",
+         "/objects/0/components/0/palette",
+         "dangling reference: no data asset \"" + shown + "\" (8388608 bytes)"},
+    };
+    for (const Case& c : cases) {
+        TempContent content;
+        content.Write("manifest.json", R"({"scenes": ["S"]})");
+        content.Write("scenes/S.json", c.scene);
+        LogCapture log;
+        AssetRegistry assets;
+        ContentLibrary library(content.Dir());
+        std::vector<ContentError> errors;
+        EXPECT_TRUE(library.Load(assets, errors));
+        EXPECT_FALSE(library.CheckAll(errors)) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].path, c.path) << c.name;
+        EXPECT_EQ(errors[0].message, c.message) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_LT(log.Lines()[0].text.size(), 300u) << c.name;
     }
 }
 
