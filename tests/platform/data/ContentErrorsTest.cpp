@@ -797,7 +797,7 @@ const std::vector<Json>& Replacements() {
 // Whatever value stands anywhere in a scene, the loader answers with a scene or with
 // errors, and never throws.
 TEST(ContentRobustness, AnyValueAnywhereInASceneIsAnsweredNotThrown) {
-    Life::awakened = 0;
+    LifeCount lives;
     TempContent content;
     std::filesystem::copy(FixtureDir(), content.Dir(), std::filesystem::copy_options::recursive);
     AssetRegistry assets;
@@ -837,7 +837,7 @@ TEST(ContentRobustness, AnyValueAnywhereInASceneIsAnsweredNotThrown) {
     // a list is not.
     EXPECT_GT(accepted, 0);
     EXPECT_GT(refused, 0);
-    EXPECT_EQ(Life::awakened, 0);
+    EXPECT_EQ(lives.Awakened(), 0);
 }
 
 // The same for a template: each broken copy of Guard is refused by a fresh library.

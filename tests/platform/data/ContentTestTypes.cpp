@@ -5,6 +5,8 @@
 #include <atomic>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 using namespace Platform;
 
 namespace ContentTest {
@@ -46,6 +48,32 @@ void Kinds::Describe(TypeBuilder<Kinds>& t) {
 
 void Probe::Describe(TypeBuilder<ContentTest::Probe>& t) {
     t.Field("value", &Probe::value);
+}
+
+LifeCount::LifeCount() {
+    EXPECT_EQ(_current, nullptr) << "one LifeCount at a time";
+    _current = this;
+}
+
+LifeCount::~LifeCount() {
+    if (_current == this)
+        _current = nullptr;
+    EXPECT_EQ(_counts->alive, 0) << "Life components outlived the test that counted them";
+}
+
+Life::Life() : _counts(LifeCount::_current ? LifeCount::_current->_counts : nullptr) {
+    if (_counts)
+        ++_counts->alive;
+}
+
+Life::~Life() {
+    if (_counts)
+        --_counts->alive;
+}
+
+void Life::Awake() {
+    if (_counts)
+        ++_counts->awakened;
 }
 
 TempContent::TempContent() {
