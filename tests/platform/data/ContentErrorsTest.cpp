@@ -650,6 +650,38 @@ TEST(ContentErrors, MissingTemplateAndSceneIndexAreRefused) {
     EXPECT_EQ(log.Lines().size(), 4u);
 }
 
+// An exception from below the readers refuses the file it came from, names it, and leaves
+// the library fit for the next read: the template it broke off is not left half-read.
+TEST(ContentErrors, AnExceptionWhileReadingRefusesTheFileAndTheLibraryReadsOn) {
+    TempContent content;
+    content.Write("manifest.json", R"({"scenes": ["S"]})");
+    content.Write("scenes/S.json", R"({"objects": [{"template": "Bad"}]})");
+    content.Write("templates/Bad.json",
+                  R"({"name": "Bad", "components": [{"type": "TestThrows"}]})");
+    content.Write("templates/Good.json", R"({"name": "Good", "children": [{"template": "Bad"}]})");
+    LogCapture log;
+    AssetRegistry assets;
+    ContentLibrary library(content.Dir());
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(library.Load(assets, errors));
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    EXPECT_FALSE(library.BuildSceneFile(library.ScenePath("S"), roots, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(EndsWith(errors[0].file, "scenes/S.json")) << errors[0].ToString();
+    EXPECT_EQ(errors[0].message, "internal error: TestThrows cannot be made");
+    EXPECT_TRUE(roots.empty());
+
+    // Bad is not taken for a template still being read (which would be a "cycle").
+    errors.clear();
+    EXPECT_EQ(library.Template("Good", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    for (const ContentError& e : errors)
+        EXPECT_EQ(e.message.find("cycle"), std::string::npos) << e.ToString();
+    EXPECT_TRUE(EndsWith(errors.back().file, "templates/Good.json")) << errors.back().ToString();
+    EXPECT_EQ(errors.back().message, "internal error: TestThrows cannot be made");
+}
+
 TEST(ContentErrors, ErrorLineFormat) {
     EXPECT_EQ((ContentError{"content/scenes/Game.json", "/objects/1/components/0/frameRate", 0,
                             "expected an integer, got a string"})

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ void Life::Awake() {
         ++_counts->awakened;
 }
 
+Throws::Throws() {
+    throw std::runtime_error("TestThrows cannot be made");
+}
+
 TempContent::TempContent() {
     static std::atomic<int> counter{0};
     _dir = std::filesystem::temp_directory_path() /
@@ -111,3 +116,4 @@ PLATFORM_REGISTER_TYPE(ContentTest::Kinds, "TestKinds");
 PLATFORM_REGISTER_TYPE(ContentTest::Probe, "TestProbe");
 PLATFORM_REGISTER_TYPE(ContentTest::Life, "TestLife");
 PLATFORM_REGISTER_TYPE(ContentTest::AbstractComponent, "TestAbstractComponent");
+PLATFORM_REGISTER_TYPE(ContentTest::Throws, "TestThrows");

@@ -113,6 +113,12 @@ private:
     std::shared_ptr<LifeCount::Counts> _counts;
 };
 
+// Stands for a bug below the readers: making one throws.
+class Throws : public Platform::Component {
+public:
+    Throws();
+};
+
 class AbstractComponent : public Platform::Component {
 public:
     virtual void Act() = 0;
