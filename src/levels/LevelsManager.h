@@ -1,8 +1,9 @@
 #pragma once
 // LevelsManager: where the player is in the sequence of levels. It keeps the current
 // level index (wraps after the last level, selects the content) and the continues index
-// (never wraps, shown to the player), one LevelData per level, and a level the player
-// picked from the menu that replaces the current one for a single play.
+// (never wraps, shown to the player), one LevelData per level (made when first asked for),
+// and a level the player picked from the menu that replaces the current one for a single
+// play.
 
 #include <cstddef>
 #include <memory>
