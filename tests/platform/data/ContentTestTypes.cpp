@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
@@ -53,6 +54,36 @@ void Probe::Describe(TypeBuilder<ContentTest::Probe>& t) {
     t.Field("value", &Probe::value);
 }
 
+LifeCount::LifeCount() {
+    EXPECT_EQ(_current, nullptr) << "one LifeCount at a time";
+    _current = this;
+}
+
+LifeCount::~LifeCount() {
+    if (_current == this)
+        _current = nullptr;
+    EXPECT_EQ(_counts->alive, 0) << "Life components outlived the test that counted them";
+}
+
+Life::Life() : _counts(LifeCount::_current ? LifeCount::_current->_counts : nullptr) {
+    if (_counts)
+        ++_counts->alive;
+}
+
+Life::~Life() {
+    if (_counts)
+        --_counts->alive;
+}
+
+void Life::Awake() {
+    if (_counts)
+        ++_counts->awakened;
+}
+
+Throws::Throws() {
+    throw std::runtime_error("TestThrows cannot be made");
+}
+
 TempContent::TempContent() {
     static std::atomic<int> counter{0};
     _dir = std::filesystem::temp_directory_path() /
@@ -83,6 +114,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<Probe>("TestProbe");
     registry.Register<Life>("TestLife");
     registry.Register<AbstractComponent>("TestAbstractComponent");
+    registry.Register<Throws>("TestThrows");
 }
 
 namespace {
