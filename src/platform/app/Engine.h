@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/app/AppServices.h"
+#include "platform/camera/Screen.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
 #include "platform/object/ServiceRegistry.h"
@@ -98,6 +99,7 @@ private:
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
+    Platform::Screen _screen;  // the window runner keeps it at the window's size
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};

@@ -1,6 +1,7 @@
 #include "platform/app/PlatformTypes.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
@@ -16,6 +17,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
+    RegisterCameraTypes(registry);
 }
 
 }  // namespace Platform

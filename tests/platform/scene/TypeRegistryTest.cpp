@@ -7,6 +7,8 @@
 
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/ui/UI.h"
 
@@ -42,12 +44,14 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
     } expected[] = {
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
+        {"Camera", typeid(Camera)},
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
+        {"VirtualCamera", typeid(VirtualCamera)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
