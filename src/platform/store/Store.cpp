@@ -92,11 +92,17 @@ void Store::Open() {
     if (opened.problem == OpenProblem::NotWritable || opened.problem == OpenProblem::Unusable) {
         Opened copy = OpenReadOnlyCopy(_file);
         if (copy.db) {
+            std::string why = opened.problem == OpenProblem::NotWritable
+                                  ? opened.message
+                                  : fmt::format("cannot be written ({})", opened.message);
+            std::string read =
+                copy.message.empty()
+                    ? std::string("its saved values were read")
+                    : "what it holds was read where this build knows it (" + copy.message + ")";
             Log::Warning(
-                "Store: \"{}\" {}; read what it holds{}, this run will not save and "
-                "leaves the file as it is",
-                _file.string(), opened.message,
-                copy.message.empty() ? "" : " (" + copy.message + ")");
+                "Store: \"{}\" {}; {}, but this run will not save and leaves the file "
+                "as it is",
+                _file.string(), why, read);
             _db = std::move(copy.db);
             return;
         }

@@ -77,10 +77,16 @@ OpenProblem ProblemOf(int rc) {
     }
 }
 
+// NotWritable messages read after the file's name in the log ("<file>" is read-only); the
+// others are SQLite's own, in brackets.
 Failure FailureOf(sqlite3* db, int rc) {
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (rc == SQLITE_READONLY_DIRECTORY)
-        return {OpenProblem::NotWritable, "it is in a folder that cannot be written"};
-    return {ProblemOf(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        return {OpenProblem::NotWritable, "is in a folder that cannot be written"};
+    OpenProblem problem = ProblemOf(rc);
+    if (problem == OpenProblem::NotWritable)
+        message = fmt::format("cannot be written ({})", message);
+    return {problem, std::move(message)};
 }
 
 // Runs a one-row query (or a statement) and returns its first column as text.
@@ -125,9 +131,13 @@ Step CheckIntegrity(sqlite3* db) {
         return FailureOf(db, rc);
     if (*report == "ok")
         return {};
-    // Several problems come one a line; keep the log to one line.
+    // The report leads with a "*** in database main ***" line, then up to a hundred problems
+    // one a line; the first says enough for a log line.
     std::string what = *report;
-    std::replace(what.begin(), what.end(), '\n', ' ');
+    if (what.starts_with("***"))
+        what.erase(0, what.find('\n') + 1);
+    if (auto nl = what.find('\n'); nl != std::string::npos)
+        what = what.substr(0, nl) + " (and more)";
     return Failure{OpenProblem::Damaged, "integrity check failed: " + what};
 }
 
@@ -166,7 +176,7 @@ Step ReadSchema(sqlite3* db, Schema& schema) {
 Step CheckSchemaIsOurs(const Schema& schema) {
     if (schema.IsNewer()) {
         return Failure{OpenProblem::NotWritable,
-                       fmt::format("it was saved by a newer version of the game (save format {}, "
+                       fmt::format("was saved by a newer version of the game (save format {}, "
                                    "this build writes {})",
                                    schema.version, kSchemaVersion)};
     }
@@ -321,19 +331,19 @@ void CopyKnownValues(sqlite3* from, StoreDb& into, std::string& skipped) {
     sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
     auto copy = [&](const char* sql, const Statement& insert, int columns, const char* what) {
         sqlite3_stmt* s = nullptr;
-        Statement rows;
         int rc = sqlite3_prepare_v2(from, sql, -1, &s, nullptr);
-        rows.reset(s);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            Use use(insert);
-            for (int c = 0; c < columns; ++c)
-                sqlite3_bind_value(*use, c + 1, sqlite3_column_value(s, c));
-            if (sqlite3_step(*use) != SQLITE_DONE)
-                break;
+        Statement rows(s);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                Use use(insert);
+                for (int c = 0; c < columns; ++c)
+                    sqlite3_bind_value(*use, c + 1, sqlite3_column_value(s, c));
+                sqlite3_step(*use);  // a row our table refuses is one it could not hold
+            }
         }
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-            skipped += fmt::format("{}{} could not be read ({})", skipped.empty() ? "" : "; ", what,
-                                   sqlite3_errmsg(from));
+        if (rc != SQLITE_DONE) {
+            skipped += fmt::format("{}{} could not be read ({})", skipped.empty() ? "" : " and ",
+                                   what, sqlite3_errmsg(from));
         }
     };
     copy("SELECT key, type, value FROM kv WHERE type IN ('bool', 'int', 'float')", into.saveKv, 3,
@@ -354,7 +364,7 @@ Opened OpenForSaving(const fs::path& file) {
     Step failed = Connect(*db, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* raw = db->handle.get();
     if (!failed && sqlite3_db_readonly(raw, "main") == 1)
-        failed = Failure{OpenProblem::NotWritable, "the file is read-only"};
+        failed = Failure{OpenProblem::NotWritable, "is read-only"};
     if (!failed)
         failed = CheckIntegrity(raw);
     Schema schema;
