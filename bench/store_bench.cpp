@@ -5,8 +5,10 @@
 // The raw side uses the store's pragmas, table and statements, so the ratio is the price of the
 // store itself (its bookkeeping of unsaved values, its checks), not of SQLite or of the disk.
 // Repetitions are interleaved at random, so a busy machine slows both sides alike; the ratios
-// printed at the end compare medians.
+// printed at the end compare medians, in real time (what a frame waits, the disk's flush
+// included, which varies from one save to the next) and in CPU time (the code's own cost).
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -23,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKeys = 1000;
-constexpr int kRepetitions = 7;
+constexpr int kRepetitions = 15;
 
 // The store's own settings, repeated here on purpose: if the store changes them, the raw side
 // must be changed with it or the ratio means nothing.
@@ -243,21 +245,26 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                _medians[r.run_name.function_name] = {r.GetAdjustedRealTime(),
+                                                      r.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatio(const std::string& store, const std::string& raw) {
         auto a = _medians.find(store), b = _medians.find(raw);
-        if (a == _medians.end() || b == _medians.end() || b->second <= 0)
+        if (a == _medians.end() || b == _medians.end() || b->second.real <= 0 || b->second.cpu <= 0)
             return;
-        GetOutputStream() << store << " / " << raw << " = " << a->second / b->second
-                          << " (medians of the repetitions)\n";
+        GetOutputStream() << fmt::format(
+            "{} / {} = {:.2f} in real time, {:.2f} in CPU time (medians of the repetitions)\n",
+            store, raw, a->second.real / b->second.real, a->second.cpu / b->second.cpu);
     }
 
 private:
-    std::map<std::string, double> _medians;
+    struct Times {
+        double real, cpu;
+    };
+    std::map<std::string, Times> _medians;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include <limits>
+#include <map>
 #include <type_traits>
 
 #include "platform/log/Log.h"
@@ -144,11 +145,7 @@ void Store::Open() {
 // ---- saving -------------------------------------------------------------------------------
 
 void Store::Keep(std::string_view key, const char* type, double v) {
-    auto it = _unsaved.kv.find(key);
-    if (it == _unsaved.kv.end())
-        _unsaved.kv.emplace(std::string(key), UnsavedValues::Value{type, v});
-    else
-        it->second = {type, v};
+    _unsaved.Put(key, UnsavedValues::Value{type, v});
     if (_passDepth == 0)
         Save();
 }
@@ -164,11 +161,7 @@ void Store::SaveFloat(std::string_view key, float v) {
 }
 
 void Store::SetPrefInt(std::string_view key, int32_t v) {
-    auto it = _unsaved.prefs.find(key);
-    if (it == _unsaved.prefs.end())
-        _unsaved.prefs.emplace(std::string(key), v);
-    else
-        it->second = v;
+    _unsaved.Put(key, v);
     if (_passDepth == 0)
         Save();
 }
@@ -235,7 +228,7 @@ T Store::LoadKv(std::string_view key, const char* want, T def) {
     if (!_db)
         return def;
     Loaded loaded;
-    if (auto it = _unsaved.kv.find(key); it != _unsaved.kv.end()) {
+    if (auto it = _unsaved.Kv().find(key); it != _unsaved.Kv().end()) {
         loaded = ReadUnsaved(it->second, want);
     } else {
         Use use(_db->loadKv);
@@ -275,7 +268,7 @@ float Store::LoadFloat(std::string_view key, float def) {
 bool Store::HasKey(std::string_view key) {
     if (!_db)
         return false;
-    if (_unsaved.kv.contains(key))
+    if (_unsaved.Kv().contains(key))
         return true;
     Use use(_db->hasKv);
     BindKey(*use, key);
@@ -285,7 +278,7 @@ bool Store::HasKey(std::string_view key) {
 int32_t Store::GetPrefInt(std::string_view key, int32_t def) {
     if (!_db)
         return def;
-    if (auto it = _unsaved.prefs.find(key); it != _unsaved.prefs.end())
+    if (auto it = _unsaved.Prefs().find(key); it != _unsaved.Prefs().end())
         return it->second;
     Use use(_db->loadPref);
     BindKey(*use, key);
@@ -308,7 +301,7 @@ int32_t Store::GetPrefInt(std::string_view key, int32_t def) {
 bool Store::HasPrefKey(std::string_view key) {
     if (!_db)
         return false;
-    if (_unsaved.prefs.contains(key))
+    if (_unsaved.Prefs().contains(key))
         return true;
     Use use(_db->hasPref);
     BindKey(*use, key);
@@ -369,10 +362,10 @@ std::vector<Store::Entry> Store::Entries() {
         auto id = std::make_pair(e.key, e.store);
         merged.insert_or_assign(std::move(id), std::move(e));
     }
-    for (const auto& [key, v] : _unsaved.kv)
+    for (const auto& [key, v] : _unsaved.Kv())
         merged.insert_or_assign(std::make_pair(key, std::string("kv")),
                                 Entry{"kv", key, v.type, v.value});
-    for (const auto& [key, v] : _unsaved.prefs)
+    for (const auto& [key, v] : _unsaved.Prefs())
         merged.insert_or_assign(std::make_pair(key, std::string("prefs")),
                                 Entry{"prefs", key, kInt, static_cast<double>(v)});
     out.clear();

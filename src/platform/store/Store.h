@@ -36,11 +36,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store/DataDir.h"
@@ -51,20 +51,42 @@ namespace Detail {
 struct StoreDb;  // the connection and its cached statements
 
 // Values written since the last save that reached the database, newest value per key.
-struct UnsavedValues {
+class UnsavedValues {
+public:
     struct Value {
         const char* type;  // "bool", "int" or "float"
         double value;      // exact for each of the three types
     };
-    std::map<std::string, Value, std::less<>> kv;
-    std::map<std::string, int32_t, std::less<>> prefs;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <typename T>
+    using ByKey = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
 
-    bool Empty() const { return kv.empty() && prefs.empty(); }
-    size_t Count() const { return kv.size() + prefs.size(); }
+    void Put(std::string_view key, Value v) { Put(_kv, key, v); }
+    void Put(std::string_view key, int32_t v) { Put(_prefs, key, v); }
+    const ByKey<Value>& Kv() const { return _kv; }
+    const ByKey<int32_t>& Prefs() const { return _prefs; }
+
+    bool Empty() const { return _kv.empty() && _prefs.empty(); }
+    size_t Count() const { return _kv.size() + _prefs.size(); }
     void Clear() {
-        kv.clear();
-        prefs.clear();
+        _kv.clear();
+        _prefs.clear();
     }
+
+private:
+    template <typename T>
+    static void Put(ByKey<T>& map, std::string_view key, T v) {
+        if (auto it = map.find(key); it != map.end())
+            it->second = v;
+        else
+            map.emplace(std::string(key), v);
+    }
+
+    ByKey<Value> _kv;
+    ByKey<int32_t> _prefs;
 };
 }  // namespace Detail
 

@@ -514,7 +514,7 @@ bool StoreDb::WriteAll(const UnsavedValues& values, std::string& problem) {
         if (sqlite3_step(*use) != SQLITE_DONE)
             return fail();
     }
-    for (const auto& [key, v] : values.kv) {
+    for (const auto& [key, v] : values.Kv()) {
         Use use(saveKv);
         BindKey(*use, key);
         sqlite3_bind_text(*use, 2, v.type, -1, SQLITE_STATIC);
@@ -525,7 +525,7 @@ bool StoreDb::WriteAll(const UnsavedValues& values, std::string& problem) {
         if (sqlite3_step(*use) != SQLITE_DONE)
             return fail();
     }
-    for (const auto& [key, v] : values.prefs) {
+    for (const auto& [key, v] : values.Prefs()) {
         Use use(savePref);
         BindKey(*use, key);
         sqlite3_bind_int64(*use, 2, v);
