@@ -96,13 +96,12 @@ void Store::Open() {
             std::string why = opened.problem == OpenProblem::NotWritable
                                   ? opened.message
                                   : fmt::format("cannot be written ({})", opened.message);
-            std::string read =
-                copy.message.empty()
-                    ? std::string("its saved values were read")
-                    : "what it holds was read where this build knows it (" + copy.message + ")";
+            std::string read = copy.message.empty()
+                                   ? std::string("its saved values were read")
+                                   : "what this build knows of it was read, but " + copy.message;
             Log::Warning(
-                "Store: \"{}\" {}; {}, but this run will not save and leaves the file "
-                "as it is",
+                "Store: \"{}\" {}; {}; this run will not save and leaves the file as "
+                "it is",
                 _file.string(), why, read);
             _db = std::move(copy.db);
             return;

@@ -100,6 +100,36 @@ INSTANTIATE_TEST_SUITE_P(Store, DurableSaveTest,
                                            FileSystem{"NoSharedMemory", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With a rollback journal nothing is written beside the file until a save, so a folder that
+// cannot take the journal must be found at start, not at the first save, which would fail.
+TEST_F(StoreTest, WithoutAWriteAheadLogAReadOnlyFolderIsFoundAtStart) {
+    TestVfs vfs({.sharedMemory = false});
+    const fs::path file = DbFile();
+    {
+        Store s(file);
+        s.SaveInt("wallet", 40);
+    }
+    ASSERT_EQ(HeaderJournalMode(file), 1);
+    AsUnprivilegedUser user(_dir);
+    fs::permissions(file.parent_path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (!CannotCreateIn(file.parent_path()))
+        GTEST_SKIP() << "this process can write the folder despite its permissions";
+    const auto before = Snapshot(file.parent_path());
+    LogCapture log;
+    {
+        Store s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(s.LoadInt("wallet", 0), 40);
+        s.SaveInt("wallet", 50);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(log.Contains("will not save")) << log.Lines()[0].text;
+    }
+    EXPECT_EQ(Snapshot(file.parent_path()), before);
+}
+
 // ---- killed while saving ------------------------------------------------------------------
 
 constexpr int kKeys = 64;

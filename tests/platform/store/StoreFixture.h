@@ -1,8 +1,10 @@
 #pragma once
 // A fresh folder per test for the store's tests, and the file helpers they share.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +44,55 @@ inline int Exec(const fs::path& file, const std::string& sql) {
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return rc;
+}
+
+// Mode bits stop none of root's writes, and CI may run the tests as root. There, this thread's
+// file access runs as "nobody" for the scope (setfsuid changes only the identity files are
+// checked against), over a test folder handed to nobody, so a chmod means what it means for a
+// player. Elsewhere it does nothing.
+class AsUnprivilegedUser {
+public:
+    explicit AsUnprivilegedUser(const fs::path& tree) {
+        if (geteuid() != 0)
+            return;
+        constexpr uid_t kNobody = 65534;
+        std::error_code ec;
+        lchown(tree.c_str(), kNobody, kNobody);
+        for (const auto& e : fs::recursive_directory_iterator(tree, ec))
+            lchown(e.path().c_str(), kNobody, kNobody);
+        setfsuid(kNobody);
+        _switched = setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(kNobody);
+    }
+    ~AsUnprivilegedUser() {
+        if (_switched)
+            setfsuid(0);
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+private:
+    bool _switched = false;
+};
+
+// Whether this process really cannot write `file` or create a file beside it, as the case
+// claims; false where the permissions alone do not stop it.
+inline bool CannotWrite(const fs::path& file) {
+    int fd = open(file.c_str(), O_WRONLY);
+    if (fd >= 0) {
+        close(fd);
+        return false;
+    }
+    return true;
+}
+inline bool CannotCreateIn(const fs::path& folder) {
+    fs::path probe = folder / "probe";
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+        return false;
+    }
+    return true;
 }
 
 class StoreTest : public ::testing::Test {

@@ -275,55 +275,6 @@ INSTANTIATE_TEST_SUITE_P(Store, DamagedFileTest,
                                            Damage{"ForeignDatabase", MakeForeignDatabase}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Mode bits stop none of root's writes, and CI may run the tests as root. There, this thread's
-// file access runs as "nobody" for the scope (setfsuid changes only the identity files are
-// checked against), over a test folder handed to nobody, so a chmod means what it means for a
-// player. Elsewhere it does nothing.
-class AsUnprivilegedUser {
-public:
-    explicit AsUnprivilegedUser(const fs::path& tree) {
-        if (geteuid() != 0)
-            return;
-        constexpr uid_t kNobody = 65534;
-        std::error_code ec;
-        lchown(tree.c_str(), kNobody, kNobody);
-        for (const auto& e : fs::recursive_directory_iterator(tree, ec))
-            lchown(e.path().c_str(), kNobody, kNobody);
-        setfsuid(kNobody);
-        _switched = setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(kNobody);
-    }
-    ~AsUnprivilegedUser() {
-        if (_switched)
-            setfsuid(0);
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    bool _switched = false;
-};
-
-// Whether this process really cannot write `file` or create a file beside it, as the case
-// claims; false where the permissions alone do not stop it.
-bool CannotWrite(const fs::path& file) {
-    int fd = open(file.c_str(), O_WRONLY);
-    if (fd >= 0) {
-        close(fd);
-        return false;
-    }
-    return true;
-}
-bool CannotCreateIn(const fs::path& folder) {
-    fs::path probe = folder / "probe";
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-        close(fd);
-        unlink(probe.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Healthy saves this run may not write: each is read, played on without saving, and left as
 // it was, so the player loses nothing when the cause goes away (permissions put back, the
 // newer version installed again).
@@ -661,10 +612,16 @@ TEST_F(StoreTest, ASaveThatCannotGetTheLockKeepsItsValuesForTheNextSave) {
     EXPECT_NE(log.Lines()[2].text.find("again"), std::string::npos) << log.Lines()[2].text;
 }
 
-TEST_F(StoreTest, ClosingWritesTheValuesAFailedSaveKept) {
+// The other copy of the game was already saving when this one started: the file opens for
+// saving all the same, and closing writes what the held lock kept back.
+TEST_F(StoreTest, AStoreOpenedUnderAHeldLockSavesWhenItCloses) {
+    { Store first(DbFile()); }
     {
-        Store s(DbFile());
         WriteLock lock(DbFile());
+        LogCapture log;
+        Store s(DbFile());
+        EXPECT_TRUE(s.IsPersistent());
+        EXPECT_TRUE(log.Lines().empty());
         s.SaveInt("wallet", 99);
         ASSERT_EQ(s.UnsavedCount(), 1u);
         lock.Release();
