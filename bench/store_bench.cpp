@@ -4,14 +4,17 @@
 //
 // The raw side uses the store's pragmas, table and statements, so the ratio is the price of the
 // store itself (its bookkeeping of unsaved values, its checks), not of SQLite or of the disk.
-// Repetitions are interleaved at random, so a busy machine slows both sides alike; the ratios
-// printed at the end compare medians, in real time (what a frame waits, the disk's flush
-// included, which varies from one save to the next) and in CPU time (the code's own cost).
+// Each benchmark runs both sides in turn, iteration by iteration, and its repetitions are
+// interleaved with the other benchmarks', so a busy machine or disk slows both sides alike. The
+// ratios printed at the end are medians over the repetitions, in real time (what a frame
+// waits, the disk's flush included) and in CPU time (the code's own cost).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -110,75 +113,117 @@ private:
     sqlite3_stmt* _commit = nullptr;
 };
 
-// One save pass writing kKeys keys, each with a value it did not hold before.
-void BM_SavePass1000Keys_Store(benchmark::State& state) {
-    Platform::Log::SetEchoToStderr(false);
-    TempFolder temp("pass-store");
-    Platform::Store store(temp.File());
-    const std::vector<std::string> keys = Keys(kKeys);
-    {
-        auto pass = store.BeginSavePass();
-        for (const std::string& k : keys)
-            store.SaveInt(k, -1);
-    }
-    int32_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        auto pass = store.BeginSavePass();
-        for (size_t i = 0; i < keys.size(); ++i)
-            store.SaveInt(keys[i], round + int32_t(i));
-        pass.Commit();
-    }
-    if (store.LoadInt(keys.back(), 0) != round + kKeys - 1)
-        state.SkipWithError("the last pass did not land");
-    state.SetItemsProcessed(state.iterations() * int64_t(keys.size()));
-}
-BENCHMARK(BM_SavePass1000Keys_Store)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+// Runs the store's side and raw SQLite's side of the same work alternately, each timed on its
+// own (wall clock and this thread's CPU clock), so a disk that is slow for a moment slows both
+// alike. The time shown is the store's; the counters give raw's and the ratios.
+struct Span {
+    double real = 0, cpu = 0;
+};
 
-void BM_SavePass1000Keys_Raw(benchmark::State& state) {
-    TempFolder temp("pass-raw");
-    RawDb db(temp.File());
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+Span Time(Work& work) {
+    auto start = std::chrono::steady_clock::now();
+    double cpu = ThreadCpuSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadCpuSeconds() - cpu};
+}
+
+template <typename StoreSide, typename RawSide>
+void Paired(benchmark::State& state, StoreSide store, RawSide raw) {
+    Span ours, theirs;
+    bool storeFirst = true;
+    for (auto _ : state) {
+        Span a, b;
+        if (storeFirst) {
+            a = Time(store);
+            b = Time(raw);
+        } else {
+            b = Time(raw);
+            a = Time(store);
+        }
+        storeFirst = !storeFirst;
+        ours.real += a.real;
+        ours.cpu += a.cpu;
+        theirs.real += b.real;
+        theirs.cpu += b.cpu;
+        state.SetIterationTime(a.real);
+    }
+    state.counters["raw"] = benchmark::Counter(theirs.real, benchmark::Counter::kAvgIterations);
+    state.counters["real_ratio"] = theirs.real > 0 ? ours.real / theirs.real : 0;
+    state.counters["cpu_ratio"] = theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0;
+}
+
+// One save pass writing kKeys keys, each with a value it did not hold before.
+void BM_SavePass1000Keys(benchmark::State& state) {
+    Platform::Log::SetEchoToStderr(false);
+    TempFolder storeFolder("pass-store"), rawFolder("pass-raw");
+    Platform::Store store(storeFolder.File());
+    RawDb db(rawFolder.File());
     const std::vector<std::string> keys = Keys(kKeys);
     bool ok = db.Ok() && db.Begin();
-    for (const std::string& k : keys)
-        ok = ok && db.Upsert(k, -1);
-    ok = ok && db.Commit();
-    int32_t round = 0;
-    for (auto _ : state) {
-        ++round;
-        ok = ok && db.Begin();
-        for (size_t i = 0; i < keys.size(); ++i)
-            ok = ok && db.Upsert(keys[i], round + int32_t(i));
-        ok = ok && db.Commit();
+    {
+        auto pass = store.BeginSavePass();
+        for (const std::string& k : keys) {
+            store.SaveInt(k, -1);
+            ok = ok && db.Upsert(k, -1);
+        }
     }
+    ok = ok && db.Commit();
+    int32_t storeRound = 0, rawRound = 0;
+    Paired(
+        state,
+        [&] {
+            ++storeRound;
+            auto pass = store.BeginSavePass();
+            for (size_t i = 0; i < keys.size(); ++i)
+                store.SaveInt(keys[i], storeRound + int32_t(i));
+            ok = pass.Commit() && ok;
+        },
+        [&] {
+            ++rawRound;
+            ok = ok && db.Begin();
+            for (size_t i = 0; i < keys.size(); ++i)
+                ok = ok && db.Upsert(keys[i], rawRound + int32_t(i));
+            ok = ok && db.Commit();
+        });
     if (!ok)
-        state.SkipWithError("a raw write failed");
+        state.SkipWithError("a save did not land");
     state.SetItemsProcessed(state.iterations() * int64_t(keys.size()));
 }
-BENCHMARK(BM_SavePass1000Keys_Raw)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SavePass1000Keys)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
 
 // A lone write outside any pass: its own transaction, as a preference change is.
-void BM_SingleWrite_Store(benchmark::State& state) {
+void BM_SingleWrite(benchmark::State& state) {
     Platform::Log::SetEchoToStderr(false);
-    TempFolder temp("single-store");
-    Platform::Store store(temp.File());
-    int32_t v = 0;
-    for (auto _ : state)
-        store.SaveInt("volume", ++v);
-}
-BENCHMARK(BM_SingleWrite_Store)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
-
-void BM_SingleWrite_Raw(benchmark::State& state) {
-    TempFolder temp("single-raw");
-    RawDb db(temp.File());
+    TempFolder storeFolder("single-store"), rawFolder("single-raw");
+    Platform::Store store(storeFolder.File());
+    RawDb db(rawFolder.File());
     bool ok = db.Ok();
-    int32_t v = 0;
-    for (auto _ : state)
-        ok = ok && db.Upsert("volume", ++v);  // autocommit: its own transaction
+    int32_t v = 0, w = 0;
+    Paired(
+        state,
+        [&] {
+            store.SaveInt("volume", ++v);
+            ok = ok && store.UnsavedCount() == 0;
+        },
+        [&] { ok = ok && db.Upsert("volume", ++w); });  // autocommit: its own transaction
     if (!ok)
-        state.SkipWithError("a raw write failed");
+        state.SkipWithError("a write did not land");
 }
-BENCHMARK(BM_SingleWrite_Raw)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SingleWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
 
 // How long a save stalls the caller while another process holds the write lock: the frame
 // this costs is what a player sees when a second copy of the game has the save open.
@@ -202,69 +247,66 @@ BENCHMARK(BM_SaveWhileLocked)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Opening a save of kKeys keys: the checks that decide whether the file is healthy run here,
 // once per run, before the first frame.
-void BM_Open1000Keys_Store(benchmark::State& state) {
+void BM_Open1000Keys(benchmark::State& state) {
     Platform::Log::SetEchoToStderr(false);
-    TempFolder temp("open-store");
+    TempFolder storeFolder("open-store"), rawFolder("open-raw");
     const std::vector<std::string> keys = Keys(kKeys);
     {
-        Platform::Store store(temp.File());
-        auto pass = store.BeginSavePass();
-        for (size_t i = 0; i < keys.size(); ++i)
-            store.SaveInt(keys[i], int32_t(i));
-    }
-    for (auto _ : state) {
-        Platform::Store store(temp.File());
-        benchmark::DoNotOptimize(store.LoadInt(keys.front(), -1));
-    }
-}
-BENCHMARK(BM_Open1000Keys_Store)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
-
-void BM_Open1000Keys_Raw(benchmark::State& state) {
-    TempFolder temp("open-raw");
-    const std::vector<std::string> keys = Keys(kKeys);
-    {
-        RawDb db(temp.File());
+        Platform::Store store(storeFolder.File());
+        RawDb db(rawFolder.File());
         db.Begin();
-        for (size_t i = 0; i < keys.size(); ++i)
+        auto pass = store.BeginSavePass();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            store.SaveInt(keys[i], int32_t(i));
             db.Upsert(keys[i], int32_t(i));
+        }
         db.Commit();
     }
-    for (auto _ : state) {
-        RawDb db(temp.File());
-        benchmark::DoNotOptimize(db.Ok());
-    }
+    Paired(
+        state,
+        [&] {
+            Platform::Store store(storeFolder.File());
+            benchmark::DoNotOptimize(store.LoadInt(keys.front(), -1));
+        },
+        [&] {
+            RawDb db(rawFolder.File());
+            benchmark::DoNotOptimize(db.Ok());
+        });
 }
-BENCHMARK(BM_Open1000Keys_Raw)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Open1000Keys)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
 
-// Prints as the console does and keeps each benchmark's median, so the ratios of the store to
-// raw SQLite can be printed once every repetition has run.
+// Prints as the console does and keeps the median ratios of each paired benchmark, printed
+// once every repetition has run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[r.run_name.function_name] = {r.GetAdjustedRealTime(),
-                                                      r.GetAdjustedCPUTime()};
+            auto real = r.counters.find("real_ratio"), cpu = r.counters.find("cpu_ratio");
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" &&
+                real != r.counters.end() && cpu != r.counters.end()) {
+                _lines.push_back(
+                    fmt::format("{}: store / raw SQLite = {:.2f} in real time, {:.2f} in CPU time "
+                                "(medians of {} repetitions)",
+                                r.run_name.function_name, real->second.value, cpu->second.value,
+                                r.repetitions));
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatio(const std::string& store, const std::string& raw) {
-        auto a = _medians.find(store), b = _medians.find(raw);
-        if (a == _medians.end() || b == _medians.end() || b->second.real <= 0 || b->second.cpu <= 0)
-            return;
-        GetOutputStream() << fmt::format(
-            "{} / {} = {:.2f} in real time, {:.2f} in CPU time (medians of the repetitions)\n",
-            store, raw, a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+    void Finalize() override {
+        for (const std::string& line : _lines)
+            GetOutputStream() << line << "\n";
+        ConsoleReporter::Finalize();
     }
 
 private:
-    struct Times {
-        double real, cpu;
-    };
-    std::map<std::string, Times> _medians;
+    std::vector<std::string> _lines;
 };
 
 }  // namespace
@@ -282,9 +324,6 @@ int main(int argc, char** argv) {
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_SavePass1000Keys_Store", "BM_SavePass1000Keys_Raw");
-    reporter.PrintRatio("BM_SingleWrite_Store", "BM_SingleWrite_Raw");
-    reporter.PrintRatio("BM_Open1000Keys_Store", "BM_Open1000Keys_Raw");
     benchmark::Shutdown();
     return 0;
 }
