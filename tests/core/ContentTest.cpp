@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/FadeAnimations.h"
+#include "modules/sceneloader/FadeAnimations.h"
 #include "core/GameManager.h"
-#include "core/SceneLoader.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "core/SplashScreen.h"
 #include "core/TesselSettings.h"
 #include "core/TesselTimeManager.h"

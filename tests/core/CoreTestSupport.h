@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEvents.h"
-#include "core/ModuleContracts.h"
+#include "core/events/GameEvents.h"
+#include "core/events/ModuleContracts.h"
 #include "core/TesselManager.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"

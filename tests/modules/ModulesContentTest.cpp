@@ -2,7 +2,7 @@
 // set up by the real framework root.
 
 #include "core/TesselManager.h"
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "modules/ModulesTestSupport.h"
 #include "modules/achievements/AchievementManager.h"
 #include "modules/colors/ColorManager.h"

@@ -16,7 +16,6 @@ void SoundData::Describe(Platform::TypeBuilder<SoundData>& t) {
         .Field("randomPitch", &SoundData::randomPitch)
         .Field("isActive", &SoundData::isActive);
 }
-PLATFORM_REGISTER_TYPE(SoundData, "SoundData");
 
 void SoundData::PlayOneShot(Platform::AudioSource* audioSource) {
     if (!isActive || !audioSource || clip.empty())

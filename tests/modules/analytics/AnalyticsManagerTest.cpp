@@ -1,9 +1,9 @@
-#include "levels/AnalyticsManager.h"
+#include "modules/analytics/AnalyticsManager.h"
 
-#include "core/GameEvents.h"
+#include "core/events/GameEvents.h"
 #include "core/TesselManager.h"
 #include "core/TesselSettings.h"
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "modules/ModulesTestSupport.h"
 
 using namespace Tessel::Modules;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ModuleContracts.h"
-#include "levels/LevelData.h"
+#include "core/events/ModuleContracts.h"
+#include "modules/levels/LevelData.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

@@ -1,8 +1,8 @@
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 
 #include <algorithm>
 
-#include "core/SceneLoader.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -22,7 +22,6 @@ void LevelsManager::Describe(Platform::TypeBuilder<LevelsManager>& t) {
         .Field("endless", &LevelsManager::endless)
         .Field("useOneScene", &LevelsManager::useOneScene);
 }
-PLATFORM_REGISTER_TYPE(LevelsManager, "LevelsManager");
 
 void LevelsManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<LevelsManager>::Set(this);

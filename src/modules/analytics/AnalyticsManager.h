@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/GameEvents.h"
-#include "core/ModuleContracts.h"
-#include "levels/LevelData.h"
+#include "core/events/GameEvents.h"
+#include "core/events/ModuleContracts.h"
+#include "modules/levels/LevelData.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

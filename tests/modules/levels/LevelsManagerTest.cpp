@@ -1,9 +1,9 @@
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 
 #include <vector>
 
 #include "core/CoreTestSupport.h"
-#include "core/SceneLoader.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "modules/ModulesTestSupport.h"
 #include "platform/scene/SceneManager.h"
