@@ -1,10 +1,10 @@
 #include "core/GameManager.h"
 
-#include "modules/sceneloader/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "core/TesselTimeManager.h"
-#include "modules/levels/LevelsManager.h"
 #include "modules/colors/ColorManager.h"
+#include "modules/levels/LevelsManager.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/WalletsManager.h"

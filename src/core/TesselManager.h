@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "core/events/ModuleContracts.h"
 #include "core/TesselSettings.h"
+#include "core/events/ModuleContracts.h"
 #include "platform/event/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -1,10 +1,10 @@
 #include "modules/analytics/AnalyticsManager.h"
 
-#include "core/events/GameEvents.h"
 #include "core/TesselManager.h"
 #include "core/TesselSettings.h"
-#include "modules/levels/LevelsManager.h"
+#include "core/events/GameEvents.h"
 #include "modules/ModulesTestSupport.h"
+#include "modules/levels/LevelsManager.h"
 
 using namespace Tessel::Modules;
 using Tessel::Core::GameState;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/CoreTestSupport.h"
-#include "modules/sceneloader/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "modules/ModulesTestSupport.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace Tessel::Modules::LevelsSystem;

@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "core/CoreTestSupport.h"
+#include "core/TesselTimeManager.h"
 #include "modules/sceneloader/FadeAnimations.h"
 #include "modules/sceneloader/SceneLoader.h"
-#include "core/TesselTimeManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
