@@ -44,6 +44,14 @@ Platform::Store& Engine::Store() {
     return *e._store;
 }
 
+bool Engine::FirstNotice(std::string_view key) {
+    auto& notices = Get()._notices;
+    if (notices.contains(key))
+        return false;
+    notices.emplace(key);
+    return true;
+}
+
 void Engine::SetStore(std::unique_ptr<Platform::Store> store) {
     _store = std::move(store);
 }

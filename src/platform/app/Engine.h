@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/app/AppServices.h"
 #include "platform/data/DataAsset.h"
@@ -65,6 +68,10 @@ public:
     static Platform::Store& Store();
     static AudioMixer& Audio();
 
+    // True the first time `key` is given while this engine lives: for a warning said once a
+    // run (a missing module, say) where every call would bury the log.
+    static bool FirstNotice(std::string_view key);
+
     void SetStore(std::unique_ptr<Platform::Store> store);
     const EngineOptions& Options() const { return _options; }
 
@@ -87,6 +94,7 @@ private:
     TweenEngine _tweens;
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
+    std::set<std::string, std::less<>> _notices;
     SceneManager _scenes;  // last: its objects go first, while the services still exist
 };
 

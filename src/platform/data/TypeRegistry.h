@@ -30,6 +30,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/data/DataAsset.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -196,7 +197,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
             std::string known;
             for (auto n : names)
                 known += (known.empty() ? "" : ", ") + std::string(n);
-            ctx.Error("unknown value \"" + s + "\"" +
+            ctx.Error("unknown value " + Quoted(s) +
                       (known.empty() ? std::string() : " (expected one of " + known + ")"));
             return false;
         }
@@ -241,7 +242,7 @@ struct FieldCodec<Ref<T>> {
         ctx.Defer([target, path](ReadContext& c) {
             GameObject* o = c.resolveObject ? c.resolveObject(path) : nullptr;
             if (!o) {
-                c.Error("dangling reference: no object \"" + path + "\"");
+                c.Error("dangling reference: no object " + Quoted(path));
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -249,7 +250,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* comp = o->GetComponent<T>();
                 if (!comp) {
-                    c.Error("dangling reference: object \"" + path + "\" has no " +
+                    c.Error("dangling reference: object " + Quoted(path) + " has no " +
                             DescribeType(typeid(T)));
                     return;
                 }
@@ -310,12 +311,12 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<DataAsset, T>>> : Simpl
         ctx.Defer([target, name](ReadContext& c) {
             DataAsset* a = c.Assets() ? c.Assets()->Find(name) : nullptr;
             if (!a) {
-                c.Error("dangling reference: no data asset \"" + name + "\"");
+                c.Error("dangling reference: no data asset " + Quoted(name));
                 return;
             }
             T* t = dynamic_cast<T*>(a);
             if (!t) {
-                c.Error("data asset \"" + name + "\" is not a " + DescribeType(typeid(T)));
+                c.Error("data asset " + Quoted(name) + " is not a " + DescribeType(typeid(T)));
                 return;
             }
             *target = t;

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 
@@ -48,6 +51,36 @@ void Probe::Describe(TypeBuilder<ContentTest::Probe>& t) {
     t.Field("value", &Probe::value);
 }
 
+LifeCount::LifeCount() {
+    EXPECT_EQ(_current, nullptr) << "one LifeCount at a time";
+    _current = this;
+}
+
+LifeCount::~LifeCount() {
+    if (_current == this)
+        _current = nullptr;
+    EXPECT_EQ(_counts->alive, 0) << "Life components outlived the test that counted them";
+}
+
+Life::Life() : _counts(LifeCount::_current ? LifeCount::_current->_counts : nullptr) {
+    if (_counts)
+        ++_counts->alive;
+}
+
+Life::~Life() {
+    if (_counts)
+        --_counts->alive;
+}
+
+void Life::Awake() {
+    if (_counts)
+        ++_counts->awakened;
+}
+
+Throws::Throws() {
+    throw std::runtime_error("TestThrows cannot be made");
+}
+
 TempContent::TempContent() {
     static std::atomic<int> counter{0};
     _dir = std::filesystem::temp_directory_path() /
@@ -83,3 +116,4 @@ PLATFORM_REGISTER_TYPE(ContentTest::Kinds, "TestKinds");
 PLATFORM_REGISTER_TYPE(ContentTest::Probe, "TestProbe");
 PLATFORM_REGISTER_TYPE(ContentTest::Life, "TestLife");
 PLATFORM_REGISTER_TYPE(ContentTest::AbstractComponent, "TestAbstractComponent");
+PLATFORM_REGISTER_TYPE(ContentTest::Throws, "TestThrows");
