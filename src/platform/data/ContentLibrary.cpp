@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "platform/app/Engine.h"
 #include "platform/data/ContentJson.h"
 #include "platform/data/ContentName.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/NameInMessage.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/log/Log.h"
@@ -214,7 +214,7 @@ void CreateAssets(AssetFile& f, const fs::path& path, AssetRegistry& assets, Fir
         const std::string name = EntryName(*at.entry, ctx, assets, firstSeen);
         if (!type || name.empty())
             continue;
-        std::unique_ptr<DataAsset> asset = type->CreateAsset();
+        std::unique_ptr<DataAsset> asset = CreateAsset(*type);
         asset->SetName(name);
         DataAsset* raw = asset.get();
         if (!assets.Add(std::move(asset)))
@@ -257,9 +257,7 @@ fs::path ContentLibrary::TemplatePath(std::string_view name) const {
 }
 
 const AssetRegistry* ContentLibrary::CurrentAssets() const {
-    if (_assets)
-        return _assets;
-    return Engine::Exists() ? &Engine::Assets() : nullptr;
+    return _assets;
 }
 
 // ---- manifest and data assets ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/data/ContentJson.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/NameInMessage.h"
 #include "platform/scene/Instantiate.h"
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
+
 using namespace Platform;
 
 namespace ContentTest {
@@ -102,18 +105,40 @@ void TempContent::Write(const std::string& relativePath, std::string_view text) 
     out << text;
 }
 
+void RegisterTypes(TypeRegistry& registry) {
+    registry.Register<Palette>("TestPalette");
+    registry.Register<TunedPalette>("TestTunedPalette");
+    registry.Register<Settings>("TestSettings");
+    registry.Register<AbstractAsset>("TestAbstractAsset");
+    registry.Register<Kinds>("TestKinds");
+    registry.Register<Probe>("TestProbe");
+    registry.Register<Life>("TestLife");
+    registry.Register<AbstractComponent>("TestAbstractComponent");
+    registry.Register<Throws>("TestThrows");
+}
+
+namespace {
+// The test types join the process's registry when the tests start, beside the engine's
+// own (the test main registers those first). Once per process: a repeated run
+// (--gtest_repeat) sets the environment up again.
+class TypesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (_registered)
+            return;
+        RegisterTypes(TypeRegistry::Global());
+        _registered = true;
+    }
+
+private:
+    bool _registered = false;
+};
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    ::testing::AddGlobalTestEnvironment(new TypesEnvironment);
+}  // namespace
+
 std::filesystem::path FixtureDir() {
     return std::filesystem::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content";
 }
 
 }  // namespace ContentTest
-
-PLATFORM_REGISTER_TYPE(ContentTest::Palette, "TestPalette");
-PLATFORM_REGISTER_TYPE(ContentTest::TunedPalette, "TestTunedPalette");
-PLATFORM_REGISTER_TYPE(ContentTest::Settings, "TestSettings");
-PLATFORM_REGISTER_TYPE(ContentTest::AbstractAsset, "TestAbstractAsset");
-PLATFORM_REGISTER_TYPE(ContentTest::Kinds, "TestKinds");
-PLATFORM_REGISTER_TYPE(ContentTest::Probe, "TestProbe");
-PLATFORM_REGISTER_TYPE(ContentTest::Life, "TestLife");
-PLATFORM_REGISTER_TYPE(ContentTest::AbstractComponent, "TestAbstractComponent");
-PLATFORM_REGISTER_TYPE(ContentTest::Throws, "TestThrows");

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/EnumNames.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace ContentTest {
 
@@ -140,6 +143,9 @@ private:
 };
 
 std::filesystem::path FixtureDir();
+
+// Registers the types above under their content names ("TestKinds", ...).
+void RegisterTypes(Platform::TypeRegistry& registry);
 
 }  // namespace ContentTest
 
