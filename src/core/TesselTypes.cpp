@@ -27,7 +27,8 @@
 #include "modules/wallets/Wallet.h"
 #include "modules/wallets/WalletDisplay.h"
 #include "modules/wallets/WalletsManager.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Tessel {
 
