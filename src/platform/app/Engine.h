@@ -28,6 +28,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
+#include "platform/mesh/MeshCache.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/routine/Routine.h"
@@ -99,7 +100,8 @@ private:
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
-    Platform::Screen _screen;  // the window runner keeps it at the window's size
+    Platform::Screen _screen;
+    MeshCache _meshes;  // the window runner keeps it at the window's size
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};

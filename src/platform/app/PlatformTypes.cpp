@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/mesh/MeshTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
@@ -18,6 +19,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
     RegisterCameraTypes(registry);
+    RegisterMeshTypes(registry);
 }
 
 }  // namespace Platform

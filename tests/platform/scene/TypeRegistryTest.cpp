@@ -10,6 +10,9 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/MeshRenderer.h"
+#include "platform/mesh/SpriteRenderer.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -48,8 +51,11 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
+        {"MeshFilter", typeid(MeshFilter)},
+        {"MeshRenderer", typeid(MeshRenderer)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
+        {"SpriteRenderer", typeid(SpriteRenderer)},
         {"Text", typeid(Text)},
         {"VirtualCamera", typeid(VirtualCamera)},
     };
@@ -59,7 +65,13 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         EXPECT_EQ(info->type, e.type) << e.name;
         EXPECT_FALSE(info->isAsset) << e.name;
     }
-    EXPECT_EQ(registry.All().size(), std::size(expected));
+    const char* assets[] = {"Material", "Model"};
+    for (const char* name : assets) {
+        const TypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_TRUE(info->isAsset) << name;
+    }
+    EXPECT_EQ(registry.All().size(), std::size(expected) + std::size(assets));
 }
 
 struct TwiceCase {
