@@ -4,6 +4,7 @@
 #include "platform/camera/CameraTypes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/mesh/MeshTypes.h"
+#include "platform/pool/PoolTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
@@ -20,6 +21,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Text>("Text");
     RegisterCameraTypes(registry);
     RegisterMeshTypes(registry);
+    RegisterPoolTypes(registry);
 }
 
 }  // namespace Platform

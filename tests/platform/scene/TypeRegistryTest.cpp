@@ -13,6 +13,7 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/SpriteRenderer.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -53,6 +54,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Image", typeid(Image)},
         {"MeshFilter", typeid(MeshFilter)},
         {"MeshRenderer", typeid(MeshRenderer)},
+        {"ObjectPool", typeid(ObjectPool)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"SpriteRenderer", typeid(SpriteRenderer)},
