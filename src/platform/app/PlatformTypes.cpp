@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/effects/EffectsTypes.h"
 #include "platform/mesh/MeshTypes.h"
 #include "platform/pool/PoolTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -22,6 +23,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterCameraTypes(registry);
     RegisterMeshTypes(registry);
     RegisterPoolTypes(registry);
+    RegisterEffectsTypes(registry);
 }
 
 }  // namespace Platform

@@ -10,6 +10,11 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/effects/OffScreenMarker.h"
+#include "platform/effects/Outline.h"
+#include "platform/effects/PostProcessVolume.h"
+#include "platform/effects/VisionCone.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/SpriteRenderer.h"
@@ -52,14 +57,19 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
+        {"LineRenderer", typeid(LineRenderer)},
         {"MeshFilter", typeid(MeshFilter)},
         {"MeshRenderer", typeid(MeshRenderer)},
         {"ObjectPool", typeid(ObjectPool)},
+        {"OffScreenMarker", typeid(OffScreenMarker)},
+        {"Outline", typeid(Outline)},
+        {"PostProcessVolume", typeid(PostProcessVolume)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"SpriteRenderer", typeid(SpriteRenderer)},
         {"Text", typeid(Text)},
         {"VirtualCamera", typeid(VirtualCamera)},
+        {"VisionCone", typeid(VisionCone)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
