@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/CameraTypes.h"
+#include "platform/controls/ControlsTypes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/effects/EffectsTypes.h"
 #include "platform/mesh/MeshTypes.h"
@@ -24,6 +25,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterMeshTypes(registry);
     RegisterPoolTypes(registry);
     RegisterEffectsTypes(registry);
+    RegisterControlsTypes(registry);
 }
 
 }  // namespace Platform

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/controls/Joystick.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/OffScreenMarker.h"
@@ -51,12 +52,14 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         const char* name;
         std::type_index type;
     } expected[] = {
+        {"AimButton", typeid(AimButton)},
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
         {"Camera", typeid(Camera)},
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
+        {"Joystick", typeid(Joystick)},
         {"LineRenderer", typeid(LineRenderer)},
         {"MeshFilter", typeid(MeshFilter)},
         {"MeshRenderer", typeid(MeshRenderer)},
