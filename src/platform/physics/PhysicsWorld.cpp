@@ -624,9 +624,13 @@ void PhysicsWorld::SyncTransforms() {
         c._rt.position = p.position;
         c._rt.rotation = p.rotation;
         btCollisionObject& object = *c._rt.object;
+        // Bodies asleep on a static collider, or in its way, wake when it moves.
+        const bool isStatic = c._rt.role == Collider::Role::Static;
+        if (isStatic)
+            WakeBodiesAround(object);
         object.setWorldTransform(ToBt(p.position + p.rotation * (c._center * p.scale), p.rotation));
         _dynamics->updateSingleAabb(&object);
-        if (c._rt.role == Collider::Role::Static)
+        if (isStatic)
             WakeBodiesAround(object);
     }
     for (std::size_t i = 0; i < _bodies.size(); ++i) {

@@ -121,10 +121,10 @@ TEST_F(QueryScene, AllHitsComeNearestFirstAndAFullBufferKeepsTheNearest) {
     EXPECT_TRUE(overflowed);
     EXPECT_EQ(NameOf(one[0]), "Trigger");
     // No room at all: nothing written, the overflow reported.
-    EXPECT_EQ(world.SphereCastNonAlloc(origin, 0.25f, forward, std::span<RaycastHit>{}, 100.0f,
-                                       LayerMask::All(), QueryTriggerInteraction::Collide,
-                                       &overflowed),
-              0);
+    EXPECT_EQ(
+        world.SphereCastNonAlloc(origin, 0.25f, forward, std::span<RaycastHit>{}, 100.0f,
+                                 LayerMask::All(), QueryTriggerInteraction::Collide, &overflowed),
+        0);
     EXPECT_TRUE(overflowed);
 }
 
@@ -133,8 +133,8 @@ TEST_F(QueryScene, ManyHitsAreSortedWhateverOrderTheCollidersJoined) {
     for (int i = 9; i >= 0; --i)
         Box("Row" + std::to_string(i), {5.0f, 0.0f, 2.0f + 2.0f * i}, glm::vec3(1.0f), 4);
     std::array<RaycastHit, 10> hits;
-    const int n = world.SphereCastNonAlloc({5, 0, 0}, 0.3f, forward, hits, 100.0f,
-                                           LayerMask::Of(4));
+    const int n =
+        world.SphereCastNonAlloc({5, 0, 0}, 0.3f, forward, hits, 100.0f, LayerMask::Of(4));
     ASSERT_EQ(n, 10);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(NameOf(hits[i]), "Row" + std::to_string(i));
@@ -213,7 +213,8 @@ TEST_F(QueryScene, OverlapsListTheCollidersTouchingTheSphereNearestFirst) {
     EXPECT_EQ(found[0]->GetGameObject().Name(), "Box");
     EXPECT_EQ(found[1]->GetGameObject().Name(), "Trigger");
     EXPECT_EQ(found[2], nullptr);
-    EXPECT_EQ(world.OverlapSphereNonAlloc(between, 1.0f, found), 1) << "the trigger is out of reach";
+    EXPECT_EQ(world.OverlapSphereNonAlloc(between, 1.0f, found), 1)
+        << "the trigger is out of reach";
 
     n = world.OverlapSphereNonAlloc(between, 1.2f, found, LayerMask::All(),
                                     QueryTriggerInteraction::Ignore);
@@ -232,7 +233,8 @@ TEST_F(QueryScene, OverlapsListTheCollidersTouchingTheSphereNearestFirst) {
     EXPECT_TRUE(world.CheckSphere({1.6f, 0, 15}, 0.65f));
     EXPECT_FALSE(world.CheckSphere({1.6f, 0, 15}, 0.65f, LayerMask::Of(2)));
     EXPECT_TRUE(world.CheckSphere({0, 0, 3}, 0.1f));
-    EXPECT_FALSE(world.CheckSphere({0, 0, 3}, 0.1f, LayerMask::All(), QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        world.CheckSphere({0, 0, 3}, 0.1f, LayerMask::All(), QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(PhysicsScene, AHitNamesTheRigidBodysObjectAndCarriesTheCollidersTag) {
