@@ -221,13 +221,14 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::BuildConstraint(btRigidBody& 
                                                                    const btTransform& frameA,
                                                                    btRigidBody* b,
                                                                    const btTransform& frameB) {
-    // Bullet's twist limit is symmetric about the rest pose: turning A's frame by the middle
-    // of [low, high] centres it on the range content asks for.
+    // Bullet's twist limit is symmetric about the rest pose and measures the connected
+    // body's twist against this one's: turning this body's frame back by the middle of
+    // [low, high] centres it on this body's range, as content gives it.
     const float low = std::min(_lowTwistLimit, _highTwistLimit);
     const float high = std::max(_lowTwistLimit, _highTwistLimit);
     const float middle = glm::radians(0.5f * (low + high));
     const float span = glm::radians(0.5f * (high - low));
-    const btTransform centred = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), middle));
+    const btTransform centred = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -middle));
     auto cone = std::make_unique<btConeTwistConstraint>(
         a, b ? *b : btTypedConstraint::getFixedBody(), centred, frameB);
     // Bullet's first swing span turns about the frame's Z axis, the second about Y (our
