@@ -68,18 +68,16 @@ int Run(const AppOptions& options) {
         }
     }
 
-    if (options.headless) {
-        // Headless runs are often many at once on a machine with no sound: never reach
-        // for a real device. An explicit choice in the environment still wins.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-
     // The window outlives the engine, so objects that let go of GL resources in their
     // OnDestroy still have a context.
     std::unique_ptr<Platform::GameWindow> window;
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
+    // Headless runs are often many at once on a machine with no sound, and nobody listens:
+    // no device at all, not even SDL's dummy one, whose close alone waits tens of
+    // milliseconds. Sounds still start, keep time and end as they would.
+    engineOptions.openAudioDevice = !options.headless;
     engineOptions.randomSeed = options.seed.value_or(options.headless ? kDefaultHeadlessSeed : 0u);
     Platform::Engine engine(engineOptions);
 

@@ -52,8 +52,8 @@ std::string NeedPath(std::string_view value) {
 
 const OptionSpec kOptions[] = {
     {"--headless", "",
-     "run without a window at a fixed frame time; audio goes to SDL's dummy\n"
-     "driver and input comes only from --input",
+     "run without a window at a fixed frame time; no audio device (sounds keep\n"
+     "time in silence) and input comes only from --input",
      [](std::string_view, AppOptions& o) {
          o.headless = true;
          return std::string();

@@ -36,6 +36,8 @@ class Store;
 
 struct EngineOptions {
     std::filesystem::path contentDir;
+    // False: no audio device; sounds keep time with the frame clock in silence and no clip
+    // is ever converted (headless runs, tests that do not listen).
     bool openAudioDevice = true;
     unsigned randomSeed = 0;  // 0: seeded from the system
 };

@@ -6,6 +6,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/data/ContentJson.h"
+#include "platform/data/ContentName.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/log/Log.h"
 
@@ -18,26 +19,6 @@ namespace {
 // A chain this long is a mistake long before it is a design; the limit keeps the
 // recursive template reads bounded whatever the files say.
 constexpr std::size_t kMaxTemplateNesting = 32;
-
-// Scene and template names become file paths under the content folder: plain relative
-// paths only, so no name can reach outside it.
-bool ValidContentName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(
-            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (seg.empty() || seg == "." || seg == "..")
-            return false;
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
 
 std::vector<fs::path> JsonFilesUnder(const fs::path& dir, std::vector<ContentError>& errors) {
     std::vector<fs::path> files;
