@@ -11,8 +11,15 @@ namespace Platform {
 
 namespace {
 
-bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
-    return a0 != a1 ? a0 < a1 : b0 < b1;
+// Pairs are ordered by their colliders' ids; a pair that turned from solid to trigger (or
+// back) is another pair: the old one exits, the new one enters.
+template <typename P>
+bool KeyLess(const P& x, const P& y) {
+    if (x.idA != y.idA)
+        return x.idA < y.idA;
+    if (x.idB != y.idB)
+        return x.idB < y.idB;
+    return x.trigger < y.trigger;
 }
 
 glm::vec3 VelocityOf(const RigidBody* body) {
@@ -90,7 +97,7 @@ void PhysicsWorld::CollectContacts() {
         }
     }
     std::sort(_pairs.begin(), _pairs.end(),
-              [](const Pair& x, const Pair& y) { return KeyLess(x.idA, x.idB, y.idA, y.idB); });
+              [](const Pair& x, const Pair& y) { return KeyLess(x, y); });
     // One pair from several manifolds (the parts of a mesh, say): its points are joined at
     // the end of the list.
     std::size_t w = 0;
@@ -147,14 +154,11 @@ void PhysicsWorld::Diff() {
     std::size_t i = 0, j = 0;
     while (i < _previousPairs.size() || j < _pairs.size()) {
         if (j == _pairs.size() ||
-            (i < _previousPairs.size() &&
-             KeyLess(_previousPairs[i].idA, _previousPairs[i].idB, _pairs[j].idA, _pairs[j].idB))) {
+            (i < _previousPairs.size() && KeyLess(_previousPairs[i], _pairs[j]))) {
             const Pair& p = _previousPairs[i++];
             if (!departed(p.idA) && !departed(p.idB))
                 note(Kind::Exit, p);
-        } else if (i == _previousPairs.size() ||
-                   KeyLess(_pairs[j].idA, _pairs[j].idB, _previousPairs[i].idA,
-                           _previousPairs[i].idB)) {
+        } else if (i == _previousPairs.size() || KeyLess(_pairs[j], _previousPairs[i])) {
             note(Kind::Enter, _pairs[j++]);
         } else {
             note(Kind::Stay, _pairs[j]);

@@ -6,6 +6,8 @@
 
 #include "PhysicsTestSupport.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Joint.h"
+#include "platform/scene/Instantiate.h"
 
 using namespace Platform;
 using namespace PhysicsTest;
@@ -307,6 +309,53 @@ TEST_F(PhysicsScene, NegativeSizesAndMassesSetAtRunTimeAreRefusedOnce) {
     EXPECT_EQ(log.Count("a negative size"), 1);
     EXPECT_EQ(log.Count("RigidBody on \"Box\": a negative mass (-1) is refused"), 1);
     EXPECT_EQ(log.Count("a negative drag"), 0) << "one warning per body";
+}
+
+TEST_F(PhysicsScene, CopiesOfATemplateCarryTheirPhysicsFieldsAndJoinTheWorld) {
+    auto prototype = GameObject::Create("Lamp");
+    prototype->SetLayer(6);
+    auto& shade = prototype->AddComponent<BoxCollider>();
+    shade.SetSize({2, 1, 1});
+    shade.SetCenter({0, -0.5f, 0});
+    auto& body = prototype->AddComponent<RigidBody>();
+    body.SetMass(3.0f);
+    body.SetIsKinematic(true);
+    auto bulb = GameObject::Create("Bulb");
+    bulb->GetTransform().SetLocalPosition({0, -2, 0});
+    bulb->SetLayer(6);
+    bulb->AddComponent<SphereCollider>().SetRadius(0.25f);
+    bulb->AddComponent<RigidBody>();
+    auto& cord = bulb->AddComponent<HingeJoint>();
+    cord.SetConnectedBody(&body);
+    cord.SetAnchor({0, 1, 0});
+    prototype->AddChild(std::move(bulb));
+    EXPECT_EQ(world.ColliderCount(), 0u) << "a dormant template is in no world";
+
+    GameObject& a = Instantiate(*prototype, {0, 10, 0}, glm::quat(1, 0, 0, 0));
+    GameObject& b = Instantiate(*prototype, {20, 10, 0}, glm::quat(1, 0, 0, 0));
+    Steps(1);
+    EXPECT_EQ(world.ColliderCount(), 4u);
+    EXPECT_EQ(world.BulletConstraintCount(), 2);
+    EXPECT_EQ(b.GetComponent<RigidBody>()->Mass(), 3.0f);
+    EXPECT_TRUE(b.GetComponent<RigidBody>()->IsKinematic());
+    // Each copy's bulb hangs from its own lamp, not from the template's.
+    EXPECT_EQ(b.Find("Bulb")->GetComponent<HingeJoint>()->ConnectedBody(),
+              b.GetComponent<RigidBody>());
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({20, 20, 0}, {0, -1, 0}, hit, 20.0f, LayerMask::Of(6)));
+    EXPECT_EQ(hit.HitObject(), &b);
+    EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);  // the shade's top: centre -0.5, half height 0.5
+    ASSERT_TRUE(world.Raycast({0.9f, 20, 0}, {0, -1, 0}, hit, 20.0f, LayerMask::Of(6)));
+    EXPECT_EQ(hit.HitObject(), &a) << "2 m wide";
+}
+
+TEST_F(PhysicsScene, ALayerChangedAtRunTimeCountsFromTheNextStep) {
+    BoxCollider& box = Box("Box", {0, 0, 5}, glm::vec3(1.0f), 1);
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, LayerMask::Of(1)));
+    box.GetGameObject().SetLayer(2);
+    Steps(1);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, LayerMask::Of(1)));
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, LayerMask::Of(2)));
 }
 
 }  // namespace

@@ -265,4 +265,21 @@ TEST(PhysicsContactOrder, TheSameSceneGivesTheSameNotifications) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(ContactScene, TurningASolidIntoATriggerLetsBodiesThroughAndTellsThem) {
+    BoxCollider& floor = Floor();
+    Listen(floor.GetGameObject());
+    SphereCollider& ball = Sphere("Ball", {0, 1, 0}, 0.5f);
+    ball.GetGameObject().AddComponent<RigidBody>();
+    Seconds(1.0f);
+    ASSERT_EQ(Count("Floor CollisionEnter Ball"), 1);
+    log.clear();
+    floor.SetIsTrigger(true);
+    Seconds(0.5f);
+    EXPECT_LT(ball.GetTransform().Position().y, 0.0f) << "falls into it";
+    EXPECT_EQ(Count("Floor TriggerEnter Ball"), 1);
+    EXPECT_EQ(Count("Floor CollisionExit Ball"), 1) << "the solid pair ended";
+    EXPECT_LT(std::find(log.begin(), log.end(), "Floor CollisionExit Ball") - log.begin(),
+              std::find(log.begin(), log.end(), "Floor TriggerEnter Ball") - log.begin());
+}
+
 }  // namespace
