@@ -417,6 +417,22 @@ void BM_Step500_RawBulletDefaults(benchmark::State& state) {
     StepRaw(state, true);
 }
 
+// A level at rest: 1,000 static colliders and nothing moving. The wrapper still looks at
+// every transform each step (that is how a moved collider is seen); Bullet alone has
+// nothing to do. For information: no target.
+void BM_StepIdleLevel_Wrapper(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    WrapperScene w(MakeShapes());
+    for (auto _ : state)
+        w.world.Step(kStep);
+}
+
+void BM_StepIdleLevel_Raw(benchmark::State& state) {
+    RawWorld raw(MakeShapes());
+    for (auto _ : state)
+        raw.world.stepSimulation(kStep, 0, kStep);
+}
+
 BENCHMARK(BM_SphereCastAll_Wrapper)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SphereCastAll_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaycastClosest_Wrapper)->Unit(benchmark::kMicrosecond);
@@ -426,6 +442,8 @@ BENCHMARK(BM_OverlapSphere_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step500_Wrapper)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Step500_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Step500_RawBulletDefaults)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StepIdleLevel_Wrapper)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepIdleLevel_Raw)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration (the median over --benchmark_repetitions), to
 // print wrapper / raw after the table.
@@ -461,6 +479,8 @@ public:
              kStepsPerRun},
             {"  the same, raw with Bullet's defaults", "BM_Step500_Wrapper",
              "BM_Step500_RawBulletDefaults", 0, kStepsPerRun},
+            {"step of a resting 1,000-collider level", "BM_StepIdleLevel_Wrapper",
+             "BM_StepIdleLevel_Raw", 0, 1},
         };
         std::printf("\nwrapper / raw Bullet (same program, same run; medians):\n");
         for (const Pair& p : pairs) {

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <array>
+
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -30,9 +32,15 @@ void PhysicsSettings::Apply() {
         return;
     _world->SetGravity(gravity);
     _world->SetQueriesHitTriggers(queriesHitTriggers);
-    _world->ResetLayerCollisions();
-    for (const LayerPair& p : ignoreLayerCollisions)
-        _world->IgnoreLayerCollision(p.a, p.b, true);
+    std::array<std::uint32_t, kLayerCount> masks;
+    masks.fill(kAllLayers);
+    for (const LayerPair& p : ignoreLayerCollisions) {
+        if (p.a < 0 || p.a >= kLayerCount || p.b < 0 || p.b >= kLayerCount)
+            continue;  // content refuses these; code that sets them gets nothing
+        masks[static_cast<std::size_t>(p.a)] &= ~(1u << p.b);
+        masks[static_cast<std::size_t>(p.b)] &= ~(1u << p.a);
+    }
+    _world->SetLayerCollisionMasks(masks);
 }
 
 }  // namespace Platform

@@ -142,6 +142,21 @@ void PhysicsWorld::ResetLayerCollisions() {
     Refilter();
 }
 
+void PhysicsWorld::SetLayerCollisionMasks(const std::array<std::uint32_t, kLayerCount>& masks) {
+    std::array<std::uint32_t, kLayerCount> symmetric{};
+    for (int a = 0; a < kLayerCount; ++a) {
+        for (int b = 0; b < kLayerCount; ++b) {
+            if ((masks[static_cast<std::size_t>(a)] & (1u << b)) &&
+                (masks[static_cast<std::size_t>(b)] & (1u << a)))
+                symmetric[static_cast<std::size_t>(a)] |= 1u << b;
+        }
+    }
+    if (symmetric == _layerMasks)
+        return;
+    _layerMasks = symmetric;
+    Refilter();
+}
+
 std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
     return layer >= 0 && layer < kLayerCount ? _layerMasks[static_cast<std::size_t>(layer)] : 0u;
 }

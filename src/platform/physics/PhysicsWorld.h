@@ -86,6 +86,9 @@ public:
     void ResetLayerCollisions();
     // The layers `layer` collides with.
     std::uint32_t LayerCollisionMask(int layer) const;
+    // The whole matrix at once (one pass over the world instead of one per pair); it is
+    // made symmetric: two layers collide only if each row says so.
+    void SetLayerCollisionMasks(const std::array<std::uint32_t, kLayerCount>& masks);
 
     // ---- simulation ----------------------------------------------------------------------
     // One fixed step: transforms in, Bullet steps by `dt`, poses out, then notifications.
