@@ -20,9 +20,11 @@
 //      both objects (ICollisionListener), in a fixed order.
 //
 // Everything a component needs from its engine goes through PhysicsWorldOf, the one
-// place that knows how an object finds its engine.
+// place that knows how an object finds its engine; ProvidePhysics is the engine's one
+// line to offer a world.
 
 #include <cstdint>
+#include <functional>
 
 namespace Platform {
 
@@ -30,6 +32,7 @@ class Component;
 class GameObject;
 class PhysicsWorld;
 class Scene;
+class ServiceRegistry;
 class TypeRegistry;
 
 // A set of layers; bit n is layer n.
@@ -54,8 +57,14 @@ constexpr int kLayerCount = 32;
 // QueriesHitTriggers setting (on by default).
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
+// Offers a physics world among an engine's services, made the first time something asks
+// for it and stepped by the engine's physics-step hook, which keeps it. An engine calls
+// this once, from its constructor.
+void ProvidePhysics(ServiceRegistry& services, std::function<void(float)>& physicsStep);
+
 // The physics world of the engine that runs `object`'s scene, made on first use. Null for
-// an object that belongs to no scene (a dormant template) or when no engine runs.
+// an object that belongs to no scene (a dormant template) or under an engine that offers
+// no physics.
 PhysicsWorld* PhysicsWorldOf(const GameObject& object);
 PhysicsWorld* PhysicsWorldOf(const Component& component);
 // The physics world of the engine that runs `scene` (tests, tools and benchmarks).

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/physics/Physics.h"
 
 namespace Platform {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {

@@ -1,6 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/EnumNames.h"
 
 namespace Platform {
 

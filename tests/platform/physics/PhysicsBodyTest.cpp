@@ -331,8 +331,8 @@ TEST_F(PhysicsScene, CopiesOfATemplateCarryTheirPhysicsFieldsAndJoinTheWorld) {
     prototype->AddChild(std::move(bulb));
     EXPECT_EQ(world.ColliderCount(), 0u) << "a dormant template is in no world";
 
-    GameObject& a = Instantiate(*prototype, {0, 10, 0}, glm::quat(1, 0, 0, 0));
-    GameObject& b = Instantiate(*prototype, {20, 10, 0}, glm::quat(1, 0, 0, 0));
+    GameObject& a = Instantiate(*prototype, {0, 10, 0}, glm::quat(1, 0, 0, 0), scene);
+    GameObject& b = Instantiate(*prototype, {20, 10, 0}, glm::quat(1, 0, 0, 0), scene);
     Steps(1);
     EXPECT_EQ(world.ColliderCount(), 4u);
     EXPECT_EQ(world.BulletConstraintCount(), 2);

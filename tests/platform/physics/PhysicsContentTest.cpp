@@ -21,7 +21,16 @@ public:
     LayerMask mask = LayerMask::None();
     static void Describe(TypeBuilder<Masked>& t) { t.Field("mask", &Masked::mask); }
 };
-PLATFORM_REGISTER_TYPE(Masked, "TestMasked");
+// Joins the process's registry when the tests start, beside the engine's types.
+class MaskedType : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!TypeRegistry::Global().Find("TestMasked"))
+            TypeRegistry::Global().Register<Masked>("TestMasked");
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kMaskedType =
+    ::testing::AddGlobalTestEnvironment(new MaskedType);
 
 struct BadValue {
     const char* component;  // the component entry's members
