@@ -282,4 +282,21 @@ TEST_F(ContactScene, TurningASolidIntoATriggerLetsBodiesThroughAndTellsThem) {
               std::find(log.begin(), log.end(), "Floor TriggerEnter Ball") - log.begin());
 }
 
+TEST_F(ContactScene, EvenTearingTheWholeSceneDownInAHookIsSafe) {
+    BoxCollider& floor = Floor();
+    Listener& floorEars = Listen(floor.GetGameObject());
+    for (int i = 0; i < 3; ++i) {
+        SphereCollider& b = Sphere("Ball" + std::to_string(i), {3.0f * i, 0.6f, 0}, 0.5f);
+        b.GetGameObject().AddComponent<RigidBody>();
+        Listen(b.GetGameObject());
+    }
+    // The first landing frees every object at once, the listener's own included; the
+    // notifications still due for them are dropped.
+    floorEars.react = [this](const std::string&, Collider&) { scene.DestroyAll(); };
+    Seconds(0.5f);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(world.BulletObjectCount(), 0);
+}
+
 }  // namespace
