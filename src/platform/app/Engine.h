@@ -100,8 +100,8 @@ private:
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
-    Platform::Screen _screen;
-    MeshCache _meshes;  // the window runner keeps it at the window's size
+    Platform::Screen _screen;  // the window runner keeps it at the window's size
+    MeshCache _meshes;
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};

@@ -6,6 +6,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/effects/EffectsTypes.h"
 #include "platform/mesh/MeshTypes.h"
+#include "platform/physics/Physics.h"
 #include "platform/pool/PoolTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
@@ -26,6 +27,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterPoolTypes(registry);
     RegisterEffectsTypes(registry);
     RegisterControlsTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace Platform

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/effects/InRange.h"
-#include "platform/mesh/NonNegative.h"
+#include "platform/mesh/NonNegativeField.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -20,7 +20,7 @@ public:
     static void Describe(TypeBuilder<VisionCone>& t);
 
     InRange<0.0f, 360.0f> angle{90.0f};  // full opening, degrees
-    NonNegative<float> range{5.0f};
+    NonNegativeField<float> range{5.0f};
     glm::vec4 color{1.0f, 1.0f, 1.0f, 0.35f};
     bool shown = true;
 

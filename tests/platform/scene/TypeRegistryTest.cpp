@@ -19,6 +19,11 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/ui/UI.h"
 
@@ -73,6 +78,16 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Text", typeid(Text)},
         {"VirtualCamera", typeid(VirtualCamera)},
         {"VisionCone", typeid(VisionCone)},
+        {"Collider", typeid(Collider)},
+        {"BoxCollider", typeid(BoxCollider)},
+        {"SphereCollider", typeid(SphereCollider)},
+        {"CapsuleCollider", typeid(CapsuleCollider)},
+        {"MeshCollider", typeid(MeshCollider)},
+        {"RigidBody", typeid(RigidBody)},
+        {"Joint", typeid(Joint)},
+        {"HingeJoint", typeid(HingeJoint)},
+        {"ConeTwistJoint", typeid(ConeTwistJoint)},
+        {"PhysicsSettings", typeid(PhysicsSettings)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);

@@ -13,21 +13,21 @@
 namespace Platform {
 
 template <typename V>
-struct NonNegative {
+struct NonNegativeField {
     V value{};
 
-    NonNegative() = default;
-    NonNegative(V v) : value(v) {}  // NOLINT: reads as the plain value on purpose
+    NonNegativeField() = default;
+    NonNegativeField(V v) : value(v) {}  // NOLINT: reads as the plain value on purpose
     operator V() const { return value; }
-    NonNegative& operator=(V v) {
+    NonNegativeField& operator=(V v) {
         value = v;
         return *this;
     }
 };
 
 template <typename V>
-struct FieldCodec<NonNegative<V>> : SimpleClone<NonNegative<V>> {
-    static bool Read(const Json& j, NonNegative<V>& out, ReadContext& ctx) {
+struct FieldCodec<NonNegativeField<V>> : SimpleClone<NonNegativeField<V>> {
+    static bool Read(const Json& j, NonNegativeField<V>& out, ReadContext& ctx) {
         V v{};
         if (!FieldCodec<V>::Read(j, v, ctx))
             return false;
@@ -45,7 +45,7 @@ struct FieldCodec<NonNegative<V>> : SimpleClone<NonNegative<V>> {
         out.value = v;
         return true;
     }
-    static Json Write(const NonNegative<V>& v) { return FieldCodec<V>::Write(v.value); }
+    static Json Write(const NonNegativeField<V>& v) { return FieldCodec<V>::Write(v.value); }
 };
 
 }  // namespace Platform
