@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/camera/Camera.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -110,6 +111,8 @@ void Engine::Frame(float realDelta) {
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
 
     _life.RunLateUpdates();
+    // After every LateUpdate, so a camera rig moved there is followed in the same frame.
+    Camera::FollowVirtualCameras(_services);
 
     if (render)
         render();

@@ -145,16 +145,26 @@ bool Camera::FollowVirtualCamera() {
     VirtualCamera* live = VirtualCamera::Live(Services());
     if (!live)
         return false;
-    const Transform& from = live->GetTransform();
-    glm::quat rotation = from.Rotation();
-    GetTransform().SetPosition(from.Position() + rotation * live->ShakeOffset());
-    GetTransform().SetRotation(rotation);
+    TakePlaceOf(*live);
     return true;
 }
 
-void Camera::LateUpdate() {
-    if (followVirtualCameras)
-        FollowVirtualCamera();
+void Camera::TakePlaceOf(const VirtualCamera& live) {
+    const Transform& from = live.GetTransform();
+    glm::quat rotation = from.Rotation();
+    GetTransform().SetPosition(from.Position() + rotation * live.ShakeOffset());
+    GetTransform().SetRotation(rotation);
+}
+
+void Camera::FollowVirtualCameras(const ServiceRegistry& services) {
+    VirtualCamera* live = VirtualCamera::Live(services);
+    if (!live)
+        return;
+    VisitLive<Camera>(services, [live](Camera& c) {
+        if (c.followVirtualCameras)
+            c.TakePlaceOf(*live);
+        return true;
+    });
 }
 
 }  // namespace Platform

@@ -17,6 +17,7 @@
 namespace Platform {
 
 class ServiceRegistry;
+class VirtualCamera;
 
 class Camera : public Component {
 public:
@@ -26,7 +27,7 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.192f, 0.302f, 0.475f, 1.0f};
-    // Follow the live virtual camera of highest priority, in LateUpdate.
+    // Follow the live virtual camera of highest priority, after every LateUpdate.
     bool followVirtualCameras = true;
 
     // The camera tagged "MainCamera" that is active and enabled, else the first active and
@@ -53,11 +54,13 @@ public:
     // Moves the camera to the live virtual camera of highest priority with its shake.
     // Returns false (and leaves the camera) when no virtual camera is live.
     bool FollowVirtualCamera();
-
-    void LateUpdate() override;
+    // Every live camera that follows virtual cameras does; the engine calls it once a
+    // frame after the LateUpdate pass.
+    static void FollowVirtualCameras(const ServiceRegistry& services);
 
 private:
     glm::vec2 ScreenSize() const;
+    void TakePlaceOf(const VirtualCamera& live);
 };
 
 }  // namespace Platform

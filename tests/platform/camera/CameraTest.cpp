@@ -160,6 +160,25 @@ TEST_F(VirtualCameraTest, TheMainCameraTakesThePlaceOfTheLiveVirtualCameraOfHigh
     EXPECT_LT(Distance(camera.GetTransform(), low.GetTransform()), 1e-5f);
 }
 
+// A rig that places itself in LateUpdate (it follows the hero after the hero moved).
+class LateRig : public Component {
+public:
+    glm::vec3 next{0.0f};
+    void LateUpdate() override { GetTransform().SetPosition(next); }
+};
+
+TEST_F(VirtualCameraTest, ARigMovedInLateUpdateIsFollowedInTheSameFrame) {
+    // The camera is made first, so any LateUpdate of its own would run before the rig's.
+    Camera& camera = MakeCamera("camera", {0, 0, 0}, {0, 0, 0});
+    VirtualCamera& rig = MakeVirtual("rig", 10, {0, 0, 0}, {0, 0, 0});
+    auto& mover = rig.GetGameObject().AddComponent<LateRig>();
+    for (int i = 1; i <= 3; ++i) {
+        mover.next = glm::vec3(i, 0, -5);
+        engine.Frame(kFrame);
+        EXPECT_LT(Distance(camera.GetTransform(), rig.GetTransform()), 1e-5f) << "frame " << i;
+    }
+}
+
 TEST_F(VirtualCameraTest, AShakeMovesTheCameraNotTheRigAndFadesOut) {
     Camera& camera = MakeCamera("camera", {0, 0, 0}, {0, 0, 0});
     VirtualCamera& rig = MakeVirtual("rig", 10, {0, 5, -10}, {0, 0, 0});
