@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/feedback/FeedbackTypes.h"
 #include "platform/particles/ParticleTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
@@ -18,6 +19,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
     RegisterParticleTypes(registry);
+    RegisterFeedbackTypes(registry);
 }
 
 }  // namespace Platform
