@@ -8,6 +8,8 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/feedback/FeedbackPlayer.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -43,8 +45,10 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
         {"CanvasGroup", typeid(CanvasGroup)},
+        {"FeedbackPlayer", typeid(FeedbackPlayer)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
+        {"ParticleSystem", typeid(ParticleSystem)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
