@@ -4,7 +4,7 @@
 // the effect's target with the usual component look-ups, so the feedback player needs
 // nothing of the camera or the animation folders, and tests use a small stand-in.
 
-#include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -20,7 +20,7 @@ public:
 class IFeedbackAnimator {
 public:
     virtual ~IFeedbackAnimator() = default;
-    virtual void SetTrigger(const std::string& name) = 0;
+    virtual void SetTrigger(std::string_view name) = 0;
 };
 
 }  // namespace Platform

@@ -29,8 +29,8 @@ struct Call {
 class FakeAnimator : public Component, public IFeedbackAnimator {
 public:
     std::vector<Call>* calls = nullptr;
-    void SetTrigger(const std::string& name) override {
-        calls->push_back({name, Services().Get<Clock>().FrameCount()});
+    void SetTrigger(std::string_view name) override {
+        calls->push_back({std::string(name), Services().Get<Clock>().FrameCount()});
     }
 };
 
