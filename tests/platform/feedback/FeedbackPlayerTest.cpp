@@ -150,6 +150,34 @@ TEST_F(FeedbackPlayerTest, CompletionComesOnceInALaterFrameEvenForAnInstantSet) 
     EXPECT_EQ(completions, 3);
 }
 
+// Plays a set from its Update in a chosen frame, as gameplay does.
+class Starter : public Component {
+public:
+    FeedbackPlayer* set = nullptr;
+    long atFrame = -1;
+    void Update() override {
+        if (Services().Get<Clock>().FrameCount() == atFrame)
+            set->Play();
+    }
+};
+
+TEST_F(FeedbackPlayerTest, ASetPlayedDuringAFrameCountsItsTimeFromTheNextFrame) {
+    // The starter updates before the player: the frame that plays the set must not also
+    // move it on, or delays would depend on the order of components.
+    Starter& starter = Scene().CreateObject("Starter").AddComponent<Starter>();
+    GameObject& late = Scene().CreateObject("Late");
+    FakeAnimator& lateAnimator = late.AddComponent<FakeAnimator>();
+    lateAnimator.calls = &calls;
+    FeedbackPlayer& set = late.AddComponent<FeedbackPlayer>();
+    set.effects = {Trigger("Now", 0.0f), Trigger("OneFrame", 1.0f / 60.0f)};
+    starter.set = &set;
+    starter.atFrame = Frame() + 2;
+    Run(0.1f, 1.0f / 60.0f);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].frame, starter.atFrame);
+    EXPECT_EQ(calls[1].frame, starter.atFrame + 1);
+}
+
 TEST_F(FeedbackPlayerTest, StopMidwayEndsPunchesAtRestAndNeverCompletes) {
     GameObject& body = Scene().CreateObject("Body");
     FeedbackEffect punch = Of(FeedbackEffectKind::ScalePunch, &body, 0.0f, 0.5f);
