@@ -4,6 +4,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/feedback/FeedbackTypes.h"
 #include "platform/particles/ParticleTypes.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
@@ -20,6 +21,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Text>("Text");
     RegisterParticleTypes(registry);
     RegisterFeedbackTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace Platform

@@ -4,7 +4,7 @@
 
 #include "platform/data/FieldCodec.h"
 #include "platform/data/NameInMessage.h"
-#include "platform/data/NonNegative.h"
+#include "platform/data/NotNegative.h"
 
 namespace Platform {
 
@@ -34,8 +34,8 @@ bool ReadKey(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
 }
 
 template <typename V>
-bool ReadNonNegative(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
-    NonNegative<V> v = out;
+bool ReadNotNegative(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
+    NotNegative<V> v = out;
     if (!ReadKey(j, key, v, ctx))
         return false;
     out = v;
@@ -69,15 +69,15 @@ bool FieldCodec<FeedbackEffect>::Read(const Json& j, FeedbackEffect& out, ReadCo
         return false;
     }
     ok = ReadKey(j, "kind", out.kind, ctx) && ok;
-    ok = ReadNonNegative(j, "delay", out.delay, ctx) && ok;
-    ok = ReadNonNegative(j, "duration", out.duration, ctx) && ok;
+    ok = ReadNotNegative(j, "delay", out.delay, ctx) && ok;
+    ok = ReadNotNegative(j, "duration", out.duration, ctx) && ok;
     ok = ReadKey(j, "target", out.target, ctx) && ok;
     ok = ReadKey(j, "clip", out.clip, ctx) && ok;
-    ok = ReadNonNegative(j, "volume", out.volume, ctx) && ok;
+    ok = ReadNotNegative(j, "volume", out.volume, ctx) && ok;
     ok = ReadKey(j, "strength", out.strength, ctx) && ok;
-    ok = ReadNonNegative(j, "vibrato", out.vibrato, ctx) && ok;
+    ok = ReadNotNegative(j, "vibrato", out.vibrato, ctx) && ok;
     ok = ReadKey(j, "elasticity", out.elasticity, ctx) && ok;
-    ok = ReadNonNegative(j, "amplitude", out.amplitude, ctx) && ok;
+    ok = ReadNotNegative(j, "amplitude", out.amplitude, ctx) && ok;
     ok = ReadKey(j, "active", out.active, ctx) && ok;
     ok = ReadKey(j, "trigger", out.trigger, ctx) && ok;
     if (!ok)

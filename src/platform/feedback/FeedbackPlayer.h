@@ -15,7 +15,8 @@
 // Playing a set that is playing starts it over. Stop ends it without completion: punches
 // and shakes jump to their rest, its sounds end and the particle effects it started stop
 // emitting. Disabling the player stops it too. A target destroyed while the set plays is
-// skipped (its punches and shakes die with it); the rest of the set plays on.
+// skipped (its punches and shakes die with it); the rest of the set plays on. While a
+// punch or a shake runs it owns its target's local scale or position, as tweens do.
 
 #include <memory>
 #include <vector>

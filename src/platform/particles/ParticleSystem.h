@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/data/NonNegative.h"
+#include "platform/data/NotNegative.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
@@ -40,21 +40,21 @@ public:
     // Upper bound on maxParticles, so a slip in content cannot ask for gigabytes.
     static constexpr int kMaxParticlesLimit = 100000;
 
-    NonNegative<float> duration = 1.0f;  // seconds of emission per play (per loop)
+    NotNegative<float> duration = 1.0f;  // seconds of emission per play (per loop)
     bool loop = false;                   // emission starts over after each duration
     bool playOnAwake = false;
     bool realTime = false;  // ages by real time instead of game time (works while paused)
-    NonNegative<float> rateOverTime = 10.0f;  // particles per second
-    NonNegative<int> burstCount = 0;          // particles born at once when a play starts
-    NonNegative<float> startLifetime = 1.0f;  // seconds
-    NonNegative<float> startSpeed = 1.0f;     // world units per second
-    NonNegative<float> startSize = 1.0f;
-    NonNegative<float> endSize = 1.0f;
+    NotNegative<float> rateOverTime = 10.0f;  // particles per second
+    NotNegative<int> burstCount = 0;          // particles born at once when a play starts
+    NotNegative<float> startLifetime = 1.0f;  // seconds
+    NotNegative<float> startSpeed = 1.0f;     // world units per second
+    NotNegative<float> startSize = 1.0f;
+    NotNegative<float> endSize = 1.0f;
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
     float gravity = 0.0f;                   // downward acceleration, world units / s²
-    NonNegative<float> spreadAngle = 0.0f;  // full cone angle in degrees around the object's up
-    NonNegative<int> maxParticles = 100;
+    NotNegative<float> spreadAngle = 0.0f;  // full cone angle in degrees around the object's up
+    NotNegative<int> maxParticles = 100;
 
     ParticleSystem();
     ~ParticleSystem() override;

@@ -1,9 +1,9 @@
 #pragma once
-// NonNegative<V>: a tuning field that content may not set below zero (a lifetime, a delay,
+// NotNegative<V>: a tuning field that content may not set below zero (a lifetime, a delay,
 // a count). It reads and converts like a plain V, and a negative value in content is an
 // error at its JSON path instead of a value the code would have to guess about.
 //
-//     NonNegative<float> lifetime = 1.0f;
+//     NotNegative<float> lifetime = 1.0f;
 //     float t = lifetime;          // reads as the value itself
 
 #include <string>
@@ -13,12 +13,12 @@
 namespace Platform {
 
 template <typename V>
-struct NonNegative {
+struct NotNegative {
     V value{};
 
-    NonNegative() = default;
-    NonNegative(V v) : value(v) {}
-    NonNegative& operator=(V v) {
+    NotNegative() = default;
+    NotNegative(V v) : value(v) {}
+    NotNegative& operator=(V v) {
         value = v;
         return *this;
     }
@@ -26,8 +26,8 @@ struct NonNegative {
 };
 
 template <typename V>
-struct FieldCodec<NonNegative<V>> : SimpleClone<NonNegative<V>> {
-    static bool Read(const Json& j, NonNegative<V>& out, ReadContext& ctx) {
+struct FieldCodec<NotNegative<V>> : SimpleClone<NotNegative<V>> {
+    static bool Read(const Json& j, NotNegative<V>& out, ReadContext& ctx) {
         V v{};
         if (!FieldCodec<V>::Read(j, v, ctx))
             return false;
@@ -38,7 +38,7 @@ struct FieldCodec<NonNegative<V>> : SimpleClone<NonNegative<V>> {
         out.value = v;
         return true;
     }
-    static Json Write(const NonNegative<V>& v) { return FieldCodec<V>::Write(v.value); }
+    static Json Write(const NotNegative<V>& v) { return FieldCodec<V>::Write(v.value); }
 };
 
 }  // namespace Platform
