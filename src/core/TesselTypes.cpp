@@ -36,6 +36,7 @@
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/pool/SimplePool.h"
 
 namespace Tessel {
 
@@ -86,6 +87,8 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<AnimationSystem::MoveAnimationLoop>("MoveAnimationLoop");
     registry.Register<AnimationSystem::RotateAnimationLoop>("RotateAnimationLoop");
     registry.Register<AnimationSystem::ScaleAnimationLoop>("ScaleAnimationLoop");
+
+    registry.Register<PoolSystem::SimplePool>("SimplePool");
 
     registry.Register<UI::MenuSystem::Menu>("Menu");
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
