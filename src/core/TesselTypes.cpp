@@ -29,6 +29,8 @@
 #include "modules/wallets/WalletsManager.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
+#include "tracker/LevelTracker.h"
+#include "tracker/TrackingPoint.h"
 #include "ui/animation/AnimationItemGroup.h"
 #include "ui/animation/AnimationItems.h"
 #include "ui/animation/AnimationLoops.h"
@@ -89,6 +91,9 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<AnimationSystem::ScaleAnimationLoop>("ScaleAnimationLoop");
 
     registry.Register<PoolSystem::SimplePool>("SimplePool");
+
+    registry.Register<Tracker::LevelTracker>("LevelTracker");
+    registry.Register<Tracker::TrackingPoint>("TrackingPoint");
 
     registry.Register<UI::MenuSystem::Menu>("Menu");
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
