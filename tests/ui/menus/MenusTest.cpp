@@ -282,6 +282,27 @@ TEST_F(MenuButtonTest, ClickLogsWhenAskedAndWarnsWithoutAManager) {
     EXPECT_EQ(Warnings(), 1);
 }
 
+// The control can sit on another object and outlive the menu button bound to it.
+TEST_F(MenuButtonTest, AControlThatOutlivesItsMenuButtonNoLongerCallsIt) {
+    Build({{"Game"}, {"Pause"}}, true, 0);
+    auto& control =
+        _canvas->AddChild(Platform::GameObject::Create("Control")).AddComponent<Platform::Button>();
+    auto o = Platform::GameObject::Create("Bound");
+    auto& b = o->AddComponent<MenuButton>();
+    b.button = &control;
+    b.clickSound = false;
+    b.toOpen = {"Pause"};
+    auto& bound = _canvas->AddChild(std::move(o));
+    control.Click();
+    EXPECT_TRUE(M("Pause").IsOpen());
+
+    M("Pause").Close(false);
+    Platform::Destroy(&bound);
+    Step();
+    control.Click();
+    EXPECT_FALSE(M("Pause").IsOpen());
+}
+
 TEST_F(MenuButtonTest, ButtonNames) {
     using T = MenuButton::MenuButtonType;
     struct Case {
