@@ -5,7 +5,9 @@
 #include "platform/controls/ControlsTypes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/effects/EffectsTypes.h"
+#include "platform/feedback/FeedbackTypes.h"
 #include "platform/mesh/MeshTypes.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/pool/PoolTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -27,6 +29,8 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterPoolTypes(registry);
     RegisterEffectsTypes(registry);
     RegisterControlsTypes(registry);
+    RegisterParticleTypes(registry);
+    RegisterFeedbackTypes(registry);
     RegisterPhysicsTypes(registry);
 }
 

@@ -16,9 +16,11 @@
 #include "platform/effects/Outline.h"
 #include "platform/effects/PostProcessVolume.h"
 #include "platform/effects/VisionCone.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/SpriteRenderer.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
@@ -62,6 +64,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Button", typeid(Button)},
         {"Camera", typeid(Camera)},
         {"CanvasGroup", typeid(CanvasGroup)},
+        {"FeedbackPlayer", typeid(FeedbackPlayer)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
         {"Joystick", typeid(Joystick)},
@@ -71,6 +74,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"ObjectPool", typeid(ObjectPool)},
         {"OffScreenMarker", typeid(OffScreenMarker)},
         {"Outline", typeid(Outline)},
+        {"ParticleSystem", typeid(ParticleSystem)},
         {"PostProcessVolume", typeid(PostProcessVolume)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
