@@ -24,6 +24,7 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_random);
     _services.Provide(_screen);
     _services.Provide(_meshes);
+    _services.Provide(_cameras);
     _services.Provide(_assets);
     _services.Provide(_life);
     _services.Provide(_routines);

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/app/AppServices.h"
+#include "platform/camera/CameraRegistry.h"
 #include "platform/camera/Screen.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
@@ -102,6 +103,7 @@ private:
     Platform::Random _random;
     Platform::Screen _screen;  // the window runner keeps it at the window's size
     MeshCache _meshes;
+    CameraRegistry _cameras;
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};

@@ -1,7 +1,10 @@
 #include "platform/camera/Camera.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/camera/CameraRegistry.h"
 #include "platform/camera/Screen.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/FieldCodec.h"
@@ -20,8 +23,22 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 
 namespace {
 
+// The live components of type T in the order they were enabled: from the engine's
+// registry, else (scenes made without an engine) by a walk of the loaded scenes.
 template <typename T, typename Accept>
 void VisitLive(const ServiceRegistry& services, Accept&& accept) {
+    if (const CameraRegistry* registry = services.Find<CameraRegistry>()) {
+        const std::vector<T*>* list = nullptr;
+        if constexpr (std::is_same_v<T, Camera>)
+            list = &registry->Cameras();
+        else
+            list = &registry->VirtualCameras();
+        for (T* t : *list) {
+            if (!accept(*t))
+                return;
+        }
+        return;
+    }
     auto* scenes = services.Find<SceneManager>();
     if (!scenes)
         return;
@@ -154,6 +171,26 @@ void Camera::TakePlaceOf(const VirtualCamera& live) {
     glm::quat rotation = from.Rotation();
     GetTransform().SetPosition(from.Position() + rotation * live.ShakeOffset());
     GetTransform().SetRotation(rotation);
+}
+
+void Camera::OnEnable() {
+    if (auto* registry = Services().Find<CameraRegistry>())
+        registry->Add(*this);
+}
+
+void Camera::OnDisable() {
+    if (auto* registry = Services().Find<CameraRegistry>())
+        registry->Remove(*this);
+}
+
+void VirtualCamera::OnEnable() {
+    if (auto* registry = Services().Find<CameraRegistry>())
+        registry->Add(*this);
+}
+
+void VirtualCamera::OnDisable() {
+    if (auto* registry = Services().Find<CameraRegistry>())
+        registry->Remove(*this);
 }
 
 void Camera::FollowVirtualCameras(const ServiceRegistry& services) {

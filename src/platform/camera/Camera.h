@@ -31,7 +31,7 @@ public:
     bool followVirtualCameras = true;
 
     // The camera tagged "MainCamera" that is active and enabled, else the first active and
-    // enabled camera, across the loaded scenes of `services`; null when there is none.
+    // enabled camera (in the order they were enabled) of `services`; null when there is none.
     static Camera* Main(const ServiceRegistry& services);
 
     int PixelWidth() const;
@@ -57,6 +57,9 @@ public:
     // Every live camera that follows virtual cameras does; the engine calls it once a
     // frame after the LateUpdate pass.
     static void FollowVirtualCameras(const ServiceRegistry& services);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::vec2 ScreenSize() const;

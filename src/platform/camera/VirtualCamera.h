@@ -1,6 +1,6 @@
 #pragma once
 // A place for the main camera to be: its object's position and rotation. Of the live
-// virtual cameras the one with the highest priority wins (the first in scene order on a
+// virtual cameras the one with the highest priority wins (the one enabled first on a
 // tie).
 // A shake offsets the camera that follows, not the virtual camera's own object, so
 // gameplay that reads the rig's placement never sees the shake.
@@ -20,8 +20,8 @@ public:
 
     int priority = 10;
 
-    // The live (active and enabled) virtual camera of highest priority across the loaded
-    // scenes of `services`; null when there is none.
+    // The live (active and enabled) virtual camera of highest priority of `services`; null
+    // when there is none.
     static VirtualCamera* Live(const ServiceRegistry& services);
 
     // Shakes for `duration` seconds of game time, `amplitude` world units at the start,
@@ -33,6 +33,8 @@ public:
     // The offset of this frame, in the virtual camera's own axes.
     glm::vec3 ShakeOffset() const;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float CurrentShakeStrength() const;

@@ -7,6 +7,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 
 using namespace Platform;
 
@@ -115,6 +116,39 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraThatIsLive) {
     EXPECT_EQ(Camera::Main(engine.Services()), &first);
     first.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(engine.Services()), nullptr);
+}
+
+// Scenes made from services without an engine (no camera registry) find their cameras by
+// walking the scenes, with the same answers.
+TEST(CameraWithoutEngineTest, MainAndTheFollowWalkTheScenes) {
+    ServiceRegistry services;
+    Clock clock;
+    LifeCycle life;
+    RoutineScheduler routines{clock};
+    services.Provide(clock);
+    services.Provide(life);
+    services.Provide(routines);
+    SceneManager scenes{services};
+    services.Provide(scenes);
+    Scene& scene = scenes.ActiveScene();
+
+    auto& first = scene.CreateObject("first").AddComponent<Camera>();
+    auto& tagged = scene.CreateObject("tagged").AddComponent<Camera>();
+    tagged.GetGameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(services), &tagged);
+    tagged.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(services), &first);
+
+    GameObject& rig = scene.CreateObject("rig");
+    rig.GetTransform().SetPosition({4, 5, 6});
+    auto& low = scene.CreateObject("low").AddComponent<VirtualCamera>();
+    low.priority = 1;
+    rig.AddComponent<VirtualCamera>().priority = 3;
+    EXPECT_EQ(VirtualCamera::Live(services), rig.GetComponent<VirtualCamera>());
+    Camera::FollowVirtualCameras(services);
+    EXPECT_EQ(first.GetTransform().Position(), glm::vec3(4, 5, 6));
+    EXPECT_NE(tagged.GetTransform().Position(), glm::vec3(4, 5, 6));  // switched off
+    scenes.ActiveScene().DestroyAll();
 }
 
 class VirtualCameraTest : public CameraTest {
