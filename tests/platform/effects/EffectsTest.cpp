@@ -136,6 +136,8 @@ TEST_F(EffectsTest, OutlinesAndTheVignette) {
 // ---- content ---------------------------------------------------------------------------
 
 struct Loaded {
+    // Before the roots: components point at the assets, so the roots must go first.
+    std::unique_ptr<AssetRegistry> assets = std::make_unique<AssetRegistry>();
     bool ok = false;
     std::vector<ContentError> errors;
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -147,10 +149,9 @@ Loaded Load(const std::string& components, const std::string& assets = "") {
     content.Write("assets/a.json", R"({"assets": [)" + assets + "]}");
     content.Write("scenes/S.json",
                   R"({"objects": [{"name": "A", "components": [)" + components + "]}]}");
-    AssetRegistry registry;
     ContentLibrary library(content.Dir());
     Loaded out;
-    out.ok = library.Load(registry, out.errors) && library.CheckAll(out.errors);
+    out.ok = library.Load(*out.assets, out.errors) && library.CheckAll(out.errors);
     if (out.ok)
         out.ok = library.Build(0, out.roots);
     return out;
