@@ -63,6 +63,11 @@ void MeshFilter::SetModel(Model* m) {
     model = m;
 }
 
+void MeshFilter::Awake() {
+    for (const auto& w : blendShapeWeights)
+        KnowsShape(w.name);
+}
+
 int MeshFilter::BlendShapeCount() const {
     auto m = SharedMesh();
     return m ? static_cast<int>(m->blendShapes.size()) : 0;

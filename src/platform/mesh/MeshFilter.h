@@ -58,6 +58,9 @@ public:
     // One weight per shape of the mesh, in the mesh's order: what the renderer blends by.
     std::vector<float> BlendShapeWeights() const;
 
+    // Weights content gives for shapes the mesh lacks are warned about here, once.
+    void Awake() override;
+
 private:
     bool KnowsShape(std::string_view name) const;
 

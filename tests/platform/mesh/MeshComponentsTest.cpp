@@ -241,6 +241,20 @@ TEST_F(MeshComponentsTest, ContentDescribesMeshesMaterialsAndSprites) {
     EXPECT_EQ(fa->model->parts.size(), 2u);
     EXPECT_EQ(fa->model->parts[1].primitive, PrimitiveType::Cylinder);
     EXPECT_EQ(fa->BlendShapeWeights(), (std::vector<float>{40}));
+
+    // A weight for a shape the model lacks is said once, when the filter wakes.
+    {
+        LogCapture log;
+        auto object = GameObject::Create("Wrong");
+        auto& filter = object->AddComponent<MeshFilter>();
+        filter.model = fa->model;
+        filter.blendShapeWeights = {{"Wink", 10}};
+        GameObject& live = scene.AddRoot(std::move(object));
+        EXPECT_TRUE(
+            log.Contains("MeshFilter on \"Wrong\" has no blend shape \"Wink\"", LogLevel::Warning));
+        EXPECT_EQ(live.GetComponent<MeshFilter>()->BlendShapeWeights(), (std::vector<float>{0}));
+        EXPECT_EQ(log.Count("has no blend shape"), 1);
+    }
     auto* ra = l.roots[0]->GetComponent<MeshRenderer>();
     auto* rb = l.roots[1]->GetComponent<MeshRenderer>();
     ASSERT_NE(ra->SharedMaterial(), nullptr);
