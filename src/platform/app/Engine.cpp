@@ -77,6 +77,7 @@ void Engine::Frame(float realDelta) {
 
     _routines.ResumeFrameWaits(_clock.FrameCount(), _clock.Time(), _clock.UnscaledTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
 

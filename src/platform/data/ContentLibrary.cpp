@@ -175,6 +175,7 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
         const TypeInfo* type;
         const Json* entry;
         std::optional<std::size_t> index;  // in the file's "assets" list
+        bool fieldsRead = false;           // every field read without an error
     };
     struct File {
         std::string display;
@@ -273,16 +274,37 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
         if (f.assets.empty())
             continue;
         ReadContext ctx(f.display, errors, &assets);
-        for (const Pending& p : f.assets) {
+        for (Pending& p : f.assets) {
             std::optional<ScopedPath> inList;
             std::optional<ScopedPath> atItem;
             if (p.index) {
                 inList.emplace(ctx, "assets");
                 atItem.emplace(ctx, *p.index);
             }
+            const std::size_t before = errors.size();
             ReadRegisteredFields(*p.asset, *p.type, *p.entry, ctx, {"type", "name"});
+            p.fieldsRead = errors.size() == before;
         }
         ctx.RunDeferred();
+    }
+
+    // Pass 3: each asset checks itself as a whole, every other asset now being complete.
+    // One whose fields were refused has said what is wrong already.
+    for (File& f : files) {
+        if (f.assets.empty())
+            continue;
+        ReadContext ctx(f.display, errors, &assets);
+        for (const Pending& p : f.assets) {
+            if (!p.fieldsRead)
+                continue;
+            std::optional<ScopedPath> inList;
+            std::optional<ScopedPath> atItem;
+            if (p.index) {
+                inList.emplace(ctx, "assets");
+                atItem.emplace(ctx, *p.index);
+            }
+            p.asset->OnLoaded(ctx);
+        }
     }
 }
 

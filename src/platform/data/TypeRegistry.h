@@ -10,7 +10,12 @@
 //     }
 //     PLATFORM_REGISTER_TYPE(GameManager, "GameManager");
 //
-// Derived types pull in their base's fields with t.Base<BaseDisplay>().
+// Derived types pull in their base's fields with t.Base<BaseDisplay>(). A type may also
+// register named operations, which content calls by name (clip events, OnDie):
+//
+//     t.Operation("OnDie", &EnemyShooter::OnDie);
+//
+// and platform/data/Operations.h calls them on an object's components.
 
 #include <algorithm>
 #include <cstdint>
@@ -361,6 +366,16 @@ struct FieldInfo {
     std::function<bool(EngineObject&, const Json&, ReadContext&)> read;
     std::function<Json(const EngineObject&)> write;
     std::function<void(EngineObject& dst, const EngineObject& src, const CloneMap&)> clone;
+    // The field itself, for float fields only (animation writes them every frame, where a
+    // trip through JSON would cost far too much); empty for every other kind.
+    std::function<float*(EngineObject&)> floatValue;
+};
+
+// An operation without arguments that content names: a clip event, a message to every
+// component of an object (OnDie).
+struct OperationInfo {
+    std::string name;
+    std::function<void(EngineObject&)> call;
 };
 
 struct TypeInfo {
@@ -369,8 +384,10 @@ struct TypeInfo {
     bool isAsset = false;
     std::function<std::unique_ptr<EngineObject>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
 
     const FieldInfo* FindField(std::string_view field) const;
+    const OperationInfo* FindOperation(std::string_view operation) const;
     std::unique_ptr<Component> CreateComponent() const;
     std::unique_ptr<DataAsset> CreateAsset() const;
 };
@@ -378,7 +395,8 @@ struct TypeInfo {
 template <typename T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(std::vector<FieldInfo>& fields) : _fields(fields) {}
+    TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations)
+        : _fields(fields), _operations(operations) {}
 
     template <typename M, typename Owner>
     TypeBuilder& Field(std::string name, M Owner::*member) {
@@ -395,9 +413,22 @@ public:
             FieldCodec<M>::Clone(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
                                  map);
         };
+        if constexpr (std::is_same_v<M, float>) {
+            f.floatValue = [member](EngineObject& o) { return &(static_cast<T&>(o).*member); };
+        }
         // A later registration of the same name (a derived type shadowing its base) wins.
         std::erase_if(_fields, [&](const FieldInfo& e) { return e.name == f.name; });
         _fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A member function without arguments, called by name (virtual ones dispatch as usual).
+    template <typename Owner>
+    TypeBuilder& Operation(std::string name, void (Owner::*function)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        std::erase_if(_operations, [&](const OperationInfo& e) { return e.name == name; });
+        _operations.push_back(
+            {std::move(name), [function](EngineObject& o) { (static_cast<T&>(o).*function)(); }});
         return *this;
     }
 
@@ -405,8 +436,18 @@ public:
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
         std::vector<FieldInfo> baseFields;
-        TypeBuilder<B> b(baseFields);
+        std::vector<OperationInfo> baseOperations;
+        TypeBuilder<B> b(baseFields, baseOperations);
         B::Describe(b);
+        for (auto& bo : baseOperations) {
+            if (std::any_of(_operations.begin(), _operations.end(),
+                            [&](const OperationInfo& e) { return e.name == bo.name; }))
+                continue;
+            _operations.push_back(
+                {bo.name, [c = bo.call](EngineObject& o) {
+                     c(static_cast<EngineObject&>(static_cast<B&>(static_cast<T&>(o))));
+                 }});
+        }
         for (auto& bf : baseFields) {
             // A field the derived type registered before pulling in its base shadows it.
             if (std::any_of(_fields.begin(), _fields.end(),
@@ -428,6 +469,11 @@ public:
                        static_cast<const B&>(static_cast<const T&>(s))),
                    m);
             };
+            if (bf.floatValue) {
+                f.floatValue = [v = bf.floatValue](EngineObject& o) {
+                    return v(static_cast<EngineObject&>(static_cast<B&>(static_cast<T&>(o))));
+                };
+            }
             _fields.push_back(std::move(f));
         }
         return *this;
@@ -435,6 +481,7 @@ public:
 
 private:
     std::vector<FieldInfo>& _fields;
+    std::vector<OperationInfo>& _operations;
 };
 
 class TypeRegistry {
@@ -452,7 +499,7 @@ public:
             info->create = [] { return std::unique_ptr<EngineObject>(std::make_unique<T>()); };
         }
         if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
-            TypeBuilder<T> b(info->fields);
+            TypeBuilder<T> b(info->fields, info->operations);
             T::Describe(b);
         }
         return Add(std::move(info));
