@@ -50,6 +50,7 @@ bool Animator::Binding::Live() const {
 }
 
 void Animator::OnEnable() {
+    Sync();  // parameters and behaviours are there from the start
     _system = &AnimatorsOf(*this);
     _system->Add(*this);
 }
@@ -508,6 +509,10 @@ void Animator::UpdateWeights(float deltaTime) {
         return;
     }
     _fadeElapsed += deltaTime;
+    // Frame times that add up to the duration in decimal rarely do in binary: within a
+    // millionth of it the fade is done, not one more frame at 99.9999 %.
+    if (_fadeElapsed >= _fadeDuration * (1.0f - 1e-6f))
+        _fadeElapsed = _fadeDuration;
     const float f = std::min(1.0f, _fadeElapsed / _fadeDuration);
     AnimatorPlayback& to = _playing.back();
     to.weight = to.fadeFrom + (1.0f - to.fadeFrom) * f;
@@ -519,11 +524,11 @@ void Animator::UpdateWeights(float deltaTime) {
 
 void Animator::SamplePose() {
     std::fill(_sum.begin(), _sum.end(), glm::vec4(0.0f));
-    std::fill(_weights.begin(), _weights.end(), 0.0f);
+    std::fill(_weights.begin(), _weights.end(), -1.0f);  // below 0: no clip animates it
     for (const AnimatorPlayback& p : _playing) {
         const AnimationClip* clip = _graph->states[p.state].clip;
         const std::vector<std::size_t>& trackChannels = _graph->TrackChannels(p.state);
-        if (p.weight <= 0.0f || !clip || trackChannels.size() != clip->tracks.size())
+        if (!clip || trackChannels.size() != clip->tracks.size())
             continue;
         const double d = clip->duration;
         const float t = static_cast<float>(clip->loop ? std::fmod(p.time, d) : std::min(p.time, d));
@@ -531,6 +536,11 @@ void Animator::SamplePose() {
             const std::size_t c = trackChannels[k];
             const Binding& b = _bindings[c];
             if (!b.token)
+                continue;
+            // A clip at weight 0 (the last frame of its fade-out) still claims the channel,
+            // so the channel comes to rest instead of stopping a step short of it.
+            _weights[c] = std::max(_weights[c], 0.0f);
+            if (p.weight <= 0.0f)
                 continue;
             const ClipTrack& track = clip->tracks[k];
             float v[Keyframes::kMaxComponents];
@@ -554,7 +564,7 @@ void Animator::SamplePose() {
     for (std::size_t c = 0; c < channels.size(); ++c) {
         const float w = _weights[c];
         const Binding& b = _bindings[c];
-        if (w <= 0.0f || !b.Live())
+        if (w < 0.0f || !b.Live())
             continue;
         // Where a clip of the blend leaves the channel alone, the rest value fills in.
         glm::vec4 v = w < 1.0f ? _sum[c] + (1.0f - w) * b.rest : _sum[c] / w;

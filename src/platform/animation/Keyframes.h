@@ -59,7 +59,12 @@ public:
     static bool ReadKeys(const Json& j, Keyframes& out, ReadContext& ctx);
     Json WriteKeys() const;
 
-    friend bool operator==(const Keyframes&, const Keyframes&) = default;
+    // The same curve: same keys, values, slopes and interpolation (however the slopes
+    // came about).
+    friend bool operator==(const Keyframes& a, const Keyframes& b) {
+        return a._components == b._components && a._interpolation == b._interpolation &&
+               a._times == b._times && a._data == b._data;
+    }
 
 private:
     std::size_t Stride() const { return 3 * static_cast<std::size_t>(_components); }
