@@ -17,11 +17,13 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/app/Engine.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 
@@ -40,12 +42,6 @@ public:
         t.Operation("LeftFoot", &BenchFeet::Step).Operation("RightFoot", &BenchFeet::Step);
     }
 };
-
-}  // namespace
-
-PLATFORM_REGISTER_TYPE(BenchFeet, "BenchFeet");
-
-namespace {
 
 // Ten parts: the body and, below it, head, arms, forearms, legs and shins.
 const char* const kParts[] = {"Body",           "Body/Head",      "Body/ArmL", "Body/ArmR",
@@ -157,8 +153,10 @@ struct Bench {
             state.SkipWithError("the model was refused");
             return false;
         }
+        Platform::Scene& scene = Platform::Engine::Scenes().ActiveScene();
         for (int i = 0; i < kAnimators; ++i) {
-            Platform::GameObject& copy = Platform::Instantiate(*prototype, {i * 2.0f, 0, 0}, {});
+            Platform::GameObject& copy =
+                Platform::Instantiate(*prototype, {i * 2.0f, 0, 0}, {}, scene);
             animators.push_back(copy.GetComponent<Platform::Animator>());
         }
         return true;
@@ -283,6 +281,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
+    Platform::TypeRegistry::Global().Register<BenchFeet>("BenchFeet");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

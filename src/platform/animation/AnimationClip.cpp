@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/data/ContentJson.h"
-#include "platform/data/Operations.h"
+#include "platform/scene/Operations.h"
 
 namespace Platform {
 
@@ -14,10 +14,6 @@ namespace {
 
 std::string Seconds(float v) {
     return fmt::format("{} s", v);
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 int ComponentsOf(ClipProperty p) {

@@ -36,7 +36,7 @@
 
 #include "platform/animation/Keyframes.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 

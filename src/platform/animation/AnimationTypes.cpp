@@ -3,7 +3,8 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Platform {
 
@@ -12,10 +13,5 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Register<AnimatorController>("AnimatorController");
     registry.Register<Animator>("Animator");
 }
-
-// The rest of the engine still registers from static initialisers; this goes when the
-// platform's registration function calls RegisterAnimationTypes.
-[[maybe_unused]] static const bool kAnimationTypesRegistered =
-    (RegisterAnimationTypes(TypeRegistry::Global()), true);
 
 }  // namespace Platform

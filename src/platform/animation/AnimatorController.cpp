@@ -13,10 +13,6 @@ namespace Platform {
 
 namespace {
 
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 std::string Hint(std::string_view name, const std::vector<std::string_view>& names) {
     const std::string h = ClosestName(name, names);
     return h.empty() ? std::string() : " (did you mean " + Quoted(h) + "?)";

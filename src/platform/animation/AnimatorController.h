@@ -34,7 +34,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorStateBehaviour.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 

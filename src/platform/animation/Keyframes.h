@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
 
 class ReadContext;
+struct TypeInfo;
 
 class DataAsset : public EngineObject {
 public:
@@ -30,6 +31,10 @@ public:
 private:
     std::string _name;
 };
+
+// A new asset of a registered asset type; null for components and types that cannot be
+// made.
+std::unique_ptr<DataAsset> CreateAsset(const TypeInfo& type);
 
 class AssetRegistry {
 public:

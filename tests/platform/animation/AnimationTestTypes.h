@@ -11,7 +11,7 @@
 #include "platform/animation/AnimatorStateBehaviour.h"
 #include "platform/animation/IBlendShapeTarget.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/scene/Component.h"
 
 namespace AnimationTest {

@@ -156,8 +156,8 @@ TEST_F(AnimatorTest, ExampleModelIdlesThenWalksWithFootEvents) {
     ASSERT_TRUE(example.Load(exampleAssets, errors)) << Describe(errors);
     const GameObject* prototype = example.Template("ExampleModel", errors);
     ASSERT_NE(prototype, nullptr) << Describe(errors);
-    GameObject& walker = Instantiate(*prototype);
-    GameObject& idler = Instantiate(*prototype);
+    GameObject& walker = Instantiate(*prototype, scene);
+    GameObject& idler = Instantiate(*prototype, scene);
     auto* animator = walker.GetComponent<Animator>();
     auto* steps = walker.GetComponent<AnimationTest::FootSteps>();
     ASSERT_TRUE(animator && steps);

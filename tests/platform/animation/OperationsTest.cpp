@@ -4,7 +4,7 @@
 
 #include "platform/animation/AnimationTestTypes.h"
 #include "platform/app/Engine.h"
-#include "platform/data/Operations.h"
+#include "platform/scene/Operations.h"
 #include "platform/scene/Scene.h"
 
 using namespace Platform;

@@ -4,10 +4,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Platform {
 namespace {
