@@ -8,7 +8,8 @@
 //   position, rotation, scale   the part's local placement; rotation keys are Euler
 //                               degrees, each angle its own curve
 //   field                       a float field of one of the part's components, named
-//                               by the component's registered type and the field
+//                               by the component's registered type (the component is
+//                               of exactly that type) and the field
 //   blendShape                  a blend-shape weight (0 to 100) of the part's mesh,
 //                               through IBlendShapeTarget
 //

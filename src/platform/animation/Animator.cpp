@@ -601,7 +601,7 @@ void Animator::CallEvent(const AnimationClip& clip, const ClipEvent& event) {
 
 bool Animator::FireEvents(AnimatorPlayback& p) {
     const AnimationClip* clip = _graph->states[p.state].clip;
-    if (!clip || clip->events.empty() || !(p.time > p.previousTime))
+    if (!clip || !clip->Ready() || clip->events.empty() || !(p.time > p.previousTime))
         return true;
     const std::vector<ClipEvent>& events = clip->events;
     const double d = clip->duration;

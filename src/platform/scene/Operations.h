@@ -9,9 +9,10 @@
 // game was designed against, the message reaches components that are switched off too,
 // but only on objects that are active in the hierarchy.
 //
-// The receivers are gathered before the first call, so an operation may add, remove,
-// switch off or destroy components and objects: a receiver destroyed by an earlier one
-// is not called, and one added meanwhile waits for the next message.
+// The receivers are gathered before the first call, so an operation may add, switch off
+// or destroy components and objects: one added meanwhile waits for the next message, and
+// one an earlier receiver destroys is still called, destruction waiting for the end of
+// the frame (one whose memory has already gone, with a torn-down scene, is skipped).
 
 #include <string_view>
 
