@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
@@ -17,6 +18,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
+    RegisterPhysicsTypes(registry);
     RegisterAnimationTypes(registry);
 }
 
