@@ -92,7 +92,7 @@ struct AnimatorState {
     std::vector<std::shared_ptr<AnimatorStateBehaviour>> behaviours;
     int hash = 0;  // set at load
 
-    float Length() const { return clip ? clip->duration : 1.0f; }
+    float Length() const { return clip && clip->duration > 0.0f ? clip->duration : 1.0f; }
 };
 
 // One animated thing of the graph, over all its clips: a part's placement, field or
