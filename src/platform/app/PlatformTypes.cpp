@@ -1,5 +1,6 @@
 #include "platform/app/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/controls/ControlsTypes.h"
@@ -32,6 +33,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterParticleTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterAnimationTypes(registry);
 }
 
 }  // namespace Platform
