@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-bool BlendShapeWeight::Check(const BlendShapeWeight& w, ReadContext& ctx) {
+bool NamedBlendShapeWeight::Check(const NamedBlendShapeWeight& w, ReadContext& ctx) {
     bool ok = true;
     if (w.name.empty()) {
         ctx.Error("a blend shape weight needs the \"name\" of its shape");
@@ -105,6 +105,25 @@ float MeshFilter::GetBlendShapeWeight(std::string_view name) const {
             return w.weight;
     }
     return 0.0f;
+}
+
+int MeshFilter::BlendShapeIndex(std::string_view name) const {
+    auto m = SharedMesh();
+    return m ? m->BlendShapeIndex(name) : -1;
+}
+
+float MeshFilter::BlendShapeWeight(int index) const {
+    auto m = SharedMesh();
+    if (!m || index < 0 || index >= static_cast<int>(m->blendShapes.size()))
+        return 0.0f;
+    return GetBlendShapeWeight(m->blendShapes[static_cast<std::size_t>(index)].name);
+}
+
+void MeshFilter::SetBlendShapeWeight(int index, float weight) {
+    auto m = SharedMesh();
+    if (!m || index < 0 || index >= static_cast<int>(m->blendShapes.size()))
+        return;
+    SetBlendShapeWeight(m->blendShapes[static_cast<std::size_t>(index)].name, weight);
 }
 
 std::vector<float> MeshFilter::BlendShapeWeights() const {

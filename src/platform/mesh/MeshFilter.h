@@ -22,18 +22,18 @@
 
 namespace Platform {
 
-struct BlendShapeWeight {
+struct NamedBlendShapeWeight {
     std::string name;
     float weight = 0.0f;
 
     static constexpr auto Members() {
-        return std::make_tuple(Member("name", &BlendShapeWeight::name),
-                               Member("weight", &BlendShapeWeight::weight));
+        return std::make_tuple(Member("name", &NamedBlendShapeWeight::name),
+                               Member("weight", &NamedBlendShapeWeight::weight));
     }
-    static bool Check(const BlendShapeWeight& w, ReadContext& ctx);
+    static bool Check(const NamedBlendShapeWeight& w, ReadContext& ctx);
 };
 template <>
-struct FieldCodec<BlendShapeWeight> : RecordCodec<BlendShapeWeight> {};
+struct FieldCodec<NamedBlendShapeWeight> : RecordCodec<NamedBlendShapeWeight> {};
 
 class MeshFilter : public Component {
 public:
@@ -41,7 +41,7 @@ public:
 
     PrimitiveType mesh = PrimitiveType::None;
     Model* model = nullptr;
-    std::vector<BlendShapeWeight> blendShapeWeights;
+    std::vector<NamedBlendShapeWeight> blendShapeWeights;
 
     // The mesh shown: the one set in code, else the model's, else the primitive's; null
     // for none. Shared with every filter that shows the same model or primitive.
@@ -55,6 +55,11 @@ public:
     // filter and name, and reads as 0.
     void SetBlendShapeWeight(std::string_view name, float weight);
     float GetBlendShapeWeight(std::string_view name) const;
+    // By index in the mesh's shapes (what an animator binds once and sets every frame): -1
+    // for a name the mesh lacks; a bad index reads 0 and is ignored when set.
+    int BlendShapeIndex(std::string_view name) const;
+    float BlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
     // One weight per shape of the mesh, in the mesh's order: what the renderer blends by.
     std::vector<float> BlendShapeWeights() const;
 

@@ -121,6 +121,14 @@ TEST_F(MeshComponentsTest, FiltersShareTheMeshOfAPrimitiveOrModelAndKeepTheirOwn
     EXPECT_EQ(fa.GetBlendShapeWeight("Open"), 40);
     EXPECT_EQ(fb.GetBlendShapeWeight("Open"), 100);
     EXPECT_EQ(fa.BlendShapeWeights(), (std::vector<float>{0, 40}));
+    // By index, as an animator sets them.
+    ASSERT_EQ(fa.BlendShapeIndex("Squash"), 0);
+    fa.SetBlendShapeWeight(0, 70.0f);
+    fa.SetBlendShapeWeight(5, 10.0f);  // no such shape: ignored
+    EXPECT_EQ(fa.BlendShapeWeight(0), 70.0f);
+    EXPECT_EQ(fa.BlendShapeWeight(5), 0.0f);
+    EXPECT_EQ(fa.BlendShapeWeights(), (std::vector<float>{70, 40}));
+    EXPECT_EQ(fb.BlendShapeWeight(0), 0.0f);
 
     LogCapture log;
     fa.SetBlendShapeWeight("Wink", 10);
