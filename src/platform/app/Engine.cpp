@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_routines);
     _services.Provide(_tweens);
     _services.Provide(_scenes);
+    _services.Provide(_ui);
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });
@@ -106,6 +107,7 @@ void Engine::Frame(float realDelta) {
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
 
     _life.RunLateUpdates();
+    _ui.LayoutAll();
 
     if (render)
         render();

@@ -12,7 +12,8 @@
 //      before step 2, so a component's first fixed step follows its Start)
 //   4. routines waiting for the next frame, game or real seconds, or a condition
 //   5. tweens (game-time ones by the scaled delta, independent ones by real time)
-//   6. LateUpdate
+//   6. LateUpdate, then the interface's layout pass (so the renderer and the dump read
+//      rectangles placed after this frame's changes)
 //   7. render (skipped headless)
 //   8. routines waiting for the end of the frame; deferred destroys
 // Pending scene loads advance at the start of the frame, before step 2.
@@ -34,6 +35,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 
@@ -68,6 +70,7 @@ public:
     static AssetRegistry& Assets() { return Get()._assets; }
     static Platform::Random& Random() { return Get()._random; }
     static AppServices& App() { return Get()._app; }
+    static UiSystem& Ui() { return Get()._ui; }
     // The player's saved data; an in-memory store until the app opens its database.
     static Platform::Store& Store();
     static AudioMixer& Audio();
@@ -102,6 +105,7 @@ private:
     LifeCycle _life;
     RoutineScheduler _routines{_clock};
     TweenEngine _tweens;
+    UiSystem _ui;
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
     std::set<std::string, std::less<>> _notices;

@@ -10,6 +10,7 @@ namespace Platform {
 void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Button>("Button");
+    registry.Register<Canvas>("Canvas");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image");

@@ -1,0 +1,43 @@
+#pragma once
+// The interface toolkit's engine service: the window size the screen-space canvases fit,
+// the canvases that are enabled (in drawing order), and the layout pass over them. The
+// engine owns one and provides it to its scenes; components reach it through their
+// object (Services().Get<UiSystem>()).
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace Platform {
+
+class Canvas;
+
+class UiSystem {
+public:
+    UiSystem() = default;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Window size in pixels, the space of the pointer (720 x 1280 until a window says
+    // otherwise; headless runs keep it).
+    glm::vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(glm::vec2 size);
+
+    // Canvases register while enabled.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    unsigned NextEnableOrder() { return ++_enableCounter; }
+    // Enabled root canvases, front first (see Canvas for the order).
+    const std::vector<Canvas*>& CanvasesFrontToBack();
+
+    // Runs every canvas's layout pass.
+    void LayoutAll();
+
+private:
+    glm::vec2 _screenSize{720.0f, 1280.0f};
+    std::vector<Canvas*> _canvases;
+    std::vector<Canvas*> _ordered;
+    unsigned _enableCounter = 0;
+};
+
+}  // namespace Platform
