@@ -93,6 +93,8 @@ void Engine::Frame(float realDelta) {
 
     // Start runs before a component's first fixed step as well as before its first Update.
     _life.RunStarts();
+    _ui.LayoutAll();
+    _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)

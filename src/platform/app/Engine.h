@@ -7,6 +7,8 @@
 //
 // One frame, in order:
 //   1. input and window events are delivered (by the runner, before Frame)
+//   1b. the interface's layout pass, then the pointer's notifications to interface
+//      elements (after Start of new components, so they hear their first press)
 //   2. fixed steps due by the accumulator: FixedUpdate, then the physics step
 //   3. Start for components that have not started, then Update (Start also runs
 //      before step 2, so a component's first fixed step follows its Start)

@@ -6,7 +6,7 @@
 namespace Platform {
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color);
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 Graphic::~Graphic() = default;

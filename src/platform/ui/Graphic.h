@@ -14,6 +14,8 @@ class TypeBuilder;
 class Graphic : public Component {
 public:
     glm::vec4 color{1.0f};
+    // Whether the pointer can hit it (off for decoration over a button, say).
+    bool raycastTarget = true;
 
     ~Graphic() override = 0;
 

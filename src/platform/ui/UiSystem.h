@@ -8,9 +8,12 @@
 
 #include <vector>
 
+#include "platform/ui/PointerDispatch.h"
+
 namespace Platform {
 
 class Canvas;
+class Input;
 
 class UiSystem {
 public:
@@ -33,11 +36,16 @@ public:
     // Runs every canvas's layout pass.
     void LayoutAll();
 
+    // The primary pointer's dispatch to interface elements, run once a frame.
+    PointerDispatcher& Pointer() { return _pointer; }
+    void ProcessPointer(const Input& input) { _pointer.Process(*this, input); }
+
 private:
     glm::vec2 _screenSize{720.0f, 1280.0f};
     std::vector<Canvas*> _canvases;
     std::vector<Canvas*> _ordered;
     unsigned _enableCounter = 0;
+    PointerDispatcher _pointer;
 };
 
 }  // namespace Platform

@@ -42,6 +42,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
     } expected[] = {
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
+        {"Canvas", typeid(Canvas)},
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},

@@ -145,9 +145,9 @@ TEST(UiTypesTest, EveryElementIsRegisteredWithItsFields) {
          {"anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot"},
          true},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}, true},
-        {"Graphic", {"color"}, false},
-        {"Image", {"color", "sprite", "fillAmount", "preserveAspect"}, true},
-        {"Text", {"color", "text", "fontSize", "alignment"}, true},
+        {"Graphic", {"color", "raycastTarget"}, false},
+        {"Image", {"color", "raycastTarget", "sprite", "fillAmount", "preserveAspect"}, true},
+        {"Text", {"color", "raycastTarget", "text", "fontSize", "alignment"}, true},
         {"Slider", {"minValue", "maxValue", "value", "wholeNumbers"}, true},
         {"Button", {"interactable"}, true},
     };
