@@ -26,6 +26,8 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_tweens);
     _services.Provide(_scenes);
     _services.Provide(_ui);
+    _services.Provide(_ui.Sprites());
+    _services.Provide(_ui.Fonts());
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });

@@ -107,7 +107,7 @@ private:
     LifeCycle _life;
     RoutineScheduler _routines{_clock};
     TweenEngine _tweens;
-    UiSystem _ui;
+    UiSystem _ui{_options.contentDir};
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
     std::set<std::string, std::less<>> _notices;

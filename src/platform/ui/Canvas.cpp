@@ -7,7 +7,10 @@
 
 #include "platform/data/FieldCodec.h"
 #include "platform/object/ServiceRegistry.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace Platform {
@@ -80,6 +83,17 @@ namespace {
 void LayoutTree(GameObject& object, const RectTransform& rect, glm::vec2 size) {
     if (!object.ActiveInHierarchy())
         return;
+    for (const auto& c : object.Components()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(c.get())) {
+            group->Layout();
+        } else if (auto* selectable = dynamic_cast<Selectable*>(c.get())) {
+            if (auto* slider = dynamic_cast<Slider*>(selectable))
+                slider->UpdateVisuals();
+            selectable->RefreshTint();
+        }
+    }
     for (const auto& child : object.Children()) {
         RectTransform* childRect = child->GetComponent<RectTransform>();
         if (!childRect)

@@ -12,7 +12,7 @@ void Graphic::Describe(TypeBuilder<Graphic>& t) {
 Graphic::~Graphic() = default;
 
 glm::vec4 Graphic::EffectiveColor() const {
-    glm::vec4 c = color;
+    glm::vec4 c = color * tint;
     c.a *= CanvasGroup::AlphaOf(GetGameObject());
     return c;
 }

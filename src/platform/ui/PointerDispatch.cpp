@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 
 namespace Platform {
@@ -99,7 +99,7 @@ bool IsHitTestable(UiSystem& ui, const RectTransform& rect) {
         return false;
     if (!CanvasGroup::InteractableOf(o))
         return false;
-    if (const Button* b = o.GetComponent<Button>(); b && !b->IsInteractable())
+    if (const Selectable* s = o.GetComponent<Selectable>(); s && !s->IsInteractable())
         return false;
     const std::optional<PixelRect> r = rect.ScreenRect();
     if (!r)

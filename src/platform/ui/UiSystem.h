@@ -1,14 +1,18 @@
 #pragma once
 // The interface toolkit's engine service: the window size the screen-space canvases fit,
-// the canvases that are enabled (in drawing order), and the layout pass over them. The
+// the canvases that are enabled (in drawing order), the layout pass over them, the
+// pointer's dispatch, and the sprite sizes and fonts of the content folder. The
 // engine owns one and provides it to its scenes; components reach it through their
 // object (Services().Get<UiSystem>()).
 
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/ui/Font.h"
 #include "platform/ui/PointerDispatch.h"
+#include "platform/ui/SpriteLibrary.h"
 
 namespace Platform {
 
@@ -17,7 +21,8 @@ class Input;
 
 class UiSystem {
 public:
-    UiSystem() = default;
+    explicit UiSystem(const std::filesystem::path& contentDir = {})
+        : _sprites(contentDir), _fonts(contentDir) {}
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -38,6 +43,9 @@ public:
 
     // The primary pointer's dispatch to interface elements, run once a frame.
     PointerDispatcher& Pointer() { return _pointer; }
+    // Sprite sizes and fonts from the content folder (the engine provides both too).
+    SpriteLibrary& Sprites() { return _sprites; }
+    FontLibrary& Fonts() { return _fonts; }
     void ProcessPointer(const Input& input) { _pointer.Process(*this, input); }
 
 private:
@@ -46,6 +54,8 @@ private:
     std::vector<Canvas*> _ordered;
     unsigned _enableCounter = 0;
     PointerDispatcher _pointer;
+    SpriteLibrary _sprites;
+    FontLibrary _fonts;
 };
 
 }  // namespace Platform

@@ -45,8 +45,10 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Canvas", typeid(Canvas)},
         {"CanvasGroup", typeid(CanvasGroup)},
         {"Graphic", typeid(Graphic)},
+        {"HorizontalLayoutGroup", typeid(HorizontalLayoutGroup)},
         {"Image", typeid(Image)},
         {"RectTransform", typeid(RectTransform)},
+        {"Selectable", typeid(Selectable)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
     };
