@@ -26,6 +26,10 @@ public:
     // groups above.
     glm::vec4 EffectiveColor() const;
 
+    // Tell the object's rectangle (hit tests read it there); overrides call these.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Graphic>& t);
 };
 

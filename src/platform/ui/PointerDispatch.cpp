@@ -33,18 +33,15 @@ struct HitWalk {
 
     GameObject* Visit(GameObject& o, const RectTransform& rect, const glm::mat4& m, glm::vec2 size,
                       bool blocks) const {
-        // One pass over the components for what the test needs of this element.
         bool target = false, ownBlocks = true, ignoreParents = false;
-        for (const auto& c : o.Components()) {
-            if (!c->IsActiveAndEnabled())
+        for (const CanvasGroup* g : rect.Groups()) {
+            if (!g->IsActiveAndEnabled())
                 continue;
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
-                ownBlocks = ownBlocks && g->blocksRaycasts;
-                ignoreParents = ignoreParents || g->ignoreParentGroups;
-            } else if (const auto* gr = dynamic_cast<const Graphic*>(c.get())) {
-                target = target || gr->raycastTarget;
-            }
+            ownBlocks = ownBlocks && g->blocksRaycasts;
+            ignoreParents = ignoreParents || g->ignoreParentGroups;
         }
+        for (const Graphic* g : rect.Graphics())
+            target = target || (g->raycastTarget && g->IsActiveAndEnabled());
         blocks = ignoreParents ? ownBlocks : blocks && ownBlocks;
 
         const auto& children = o.Children();
@@ -52,10 +49,10 @@ struct HitWalk {
             GameObject& child = **it;
             if (!child.ActiveInHierarchy())
                 continue;
-            const RectTransform* childRect = child.GetComponent<RectTransform>();
+            const RectTransform* childRect = RectTransform::Of(child);
             if (!childRect)
                 continue;
-            const glm::mat4 cm = m * childRect->LocalMatrix(size, rect.pivot);
+            const glm::mat4 cm = childRect->BelowParent(m, size, rect.pivot);
             if (GameObject* hit = Visit(child, *childRect, cm, childRect->SizeIn(size), blocks))
                 return hit;
         }

@@ -1,12 +1,15 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/data/FieldCodec.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 
 namespace Platform {
 
@@ -18,9 +21,43 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot);
 }
 
+RectTransform* RectTransform::Of(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        // The class is final, so its exact type is the whole test.
+        if (typeid(*c) == typeid(RectTransform) && IsLiveComponent(*c))
+            return static_cast<RectTransform*>(c.get());
+    }
+    return nullptr;
+}
+
+template <typename T>
+void RectTransform::Attach(std::vector<const T*>& list, const T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+void RectTransform::OnEnable() {
+    // Components enabled before this one have already told nobody; later ones will tell.
+    _graphics.clear();
+    _groups.clear();
+    for (const auto& c : GetGameObject().Components()) {
+        if (!c->Enabled() || !IsLiveComponent(*c))
+            continue;
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()))
+            Attach(_graphics, g);
+        else if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+            Attach(_groups, group);
+    }
+}
+
+void RectTransform::OnDisable() {
+    _graphics.clear();
+    _groups.clear();
+}
+
 const RectTransform* RectTransform::ParentRect() const {
     const GameObject* parent = GetGameObject().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return parent ? Of(*parent) : nullptr;
 }
 
 glm::vec2 RectTransform::Size() const {
@@ -61,9 +98,24 @@ glm::vec2 RectTransform::PendingMove() const {
 glm::mat4 RectTransform::LocalMatrix(glm::vec2 parentSize, glm::vec2 parentPivot) const {
     const Transform& t = GetTransform();
     const glm::vec2 p = LocalPivotPosition(parentSize, parentPivot) + PendingMove();
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p, t.LocalPosition().z));
-    m *= glm::mat4_cast(t.LocalRotation());
-    return glm::scale(m, t.LocalScale());
+    // translate * rotate * scale, written out: the hit test builds one per element.
+    const glm::mat3 r = glm::mat3_cast(t.LocalRotation());
+    const glm::vec3& s = t.LocalScale();
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
+                     glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, t.LocalPosition().z, 1.0f));
+}
+
+glm::mat4 RectTransform::BelowParent(const glm::mat4& parent, glm::vec2 parentSize,
+                                     glm::vec2 parentPivot) const {
+    const Transform& t = GetTransform();
+    const glm::quat& q = t.LocalRotation();
+    if (q.w == 1.0f && t.LocalScale() == glm::vec3(1.0f)) {
+        const glm::vec2 p = LocalPivotPosition(parentSize, parentPivot) + PendingMove();
+        glm::mat4 m = parent;
+        m[3] = parent * glm::vec4(p, t.LocalPosition().z, 1.0f);
+        return m;
+    }
+    return parent * LocalMatrix(parentSize, parentPivot);
 }
 
 void RectTransform::SyncTransform(glm::vec2 parentSize, glm::vec2 parentPivot) {
@@ -84,7 +136,7 @@ std::optional<glm::mat4> RectTransform::ToCanvasOutput() const {
     std::optional<glm::mat4> parent = parentRect->ToCanvasOutput();
     if (!parent)
         return std::nullopt;
-    return *parent * LocalMatrix(parentRect->Size(), parentRect->pivot);
+    return BelowParent(*parent, parentRect->Size(), parentRect->pivot);
 }
 
 std::optional<std::array<glm::vec3, 4>> RectTransform::Corners() const {

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,8 @@
 namespace Platform {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
 template <typename T>
 class TypeBuilder;
 
@@ -42,7 +45,7 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
@@ -84,6 +87,17 @@ public:
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
+    // The live rectangle of an object, found by exact type (no cast chain: hit tests ask
+    // it for every element).
+    static RectTransform* Of(const GameObject& object);
+    // The enabled graphics and canvas groups of its object while the object is active,
+    // kept up to date by their OnEnable and OnDisable (and taken afresh here), so walks
+    // need not search the object's components.
+    const std::vector<const Graphic*>& Graphics() const { return _graphics; }
+    const std::vector<const CanvasGroup*>& Groups() const { return _groups; }
+    void OnEnable() override;
+    void OnDisable() override;
+
     // For walks down a canvas (layout pass, hit tests), which carry the parent's size,
     // pivot and matrix down instead of asking each element to climb to its canvas.
     // The parent's rectangle, when the parent has one.
@@ -95,6 +109,9 @@ public:
     glm::vec2 PendingMove() const;
     // The local matrix below a parent of the given size and pivot.
     glm::mat4 LocalMatrix(glm::vec2 parentSize, glm::vec2 parentPivot) const;
+    // parent * LocalMatrix(...), with a shortcut for the usual unturned, unscaled element.
+    glm::mat4 BelowParent(const glm::mat4& parent, glm::vec2 parentSize,
+                          glm::vec2 parentPivot) const;
     // Layout pass: takes over a pending Transform move, then writes the Transform.
     void SyncTransform(glm::vec2 parentSize, glm::vec2 parentPivot);
     // Size below a parent of the given size.
@@ -103,6 +120,13 @@ public:
     }
 
 private:
+    friend class Graphic;
+    friend class CanvasGroup;
+    template <typename T>
+    static void Attach(std::vector<const T*>& list, const T* item);
+
+    std::vector<const Graphic*> _graphics;
+    std::vector<const CanvasGroup*> _groups;
     glm::vec2 _written{0.0f};  // local x/y last written to the Transform
     bool _hasWritten = false;
 };

@@ -164,6 +164,36 @@ TEST_F(PointerDispatchTest, HitTestFindsTheFrontmostTargetThatTakesThePointer) {
         EXPECT_EQ(Hit(c.at), c.want) << c.at.x << "," << c.at.y;
 }
 
+TEST_F(PointerDispatchTest, HitTestSeesGraphicsAndGroupsThatComeGoAndSwitchLater) {
+    GameObject& o = Box(root, "late", {0, 0}, {100, 100}, false);
+    EXPECT_EQ(Hit({50, 50}), "-");
+    auto& image = o.AddComponent<Image>();
+    EXPECT_EQ(Hit({50, 50}), "late");
+    image.SetEnabled(false);
+    EXPECT_EQ(Hit({50, 50}), "-");
+    image.SetEnabled(true);
+    auto& group = o.AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_EQ(Hit({50, 50}), "-");
+    group.SetEnabled(false);
+    EXPECT_EQ(Hit({50, 50}), "late");
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(Hit({50, 50}), "late") << "reactivated with what it had";
+
+    // The image before its rectangle.
+    GameObject& first = root.AddChild(GameObject::Create("imageFirst"));
+    first.AddComponent<Image>();
+    auto& r = first.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = glm::vec2(0.0f);
+    r.anchoredPosition = {200, 0};
+    EXPECT_EQ(Hit({250, 50}), "imageFirst");
+
+    Destroy(&image);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Hit({50, 50}), "-");
+}
+
 TEST_F(PointerDispatchTest, ATapDeliversEnterDownUpClickAndLeavingDeliversExit) {
     GameObject& panel = Box(root, "panel", {0, 0}, {400, 400});
     GameObject& button = Box(panel, "button", {100, 100}, {100, 100});
