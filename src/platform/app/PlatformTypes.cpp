@@ -2,6 +2,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/feedback/FeedbackTypes.h"
+#include "platform/particles/ParticleTypes.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
@@ -19,6 +22,9 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Selectable>("Selectable");
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
+    RegisterParticleTypes(registry);
+    RegisterFeedbackTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace Platform

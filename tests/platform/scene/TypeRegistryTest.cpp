@@ -8,6 +8,13 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/feedback/FeedbackPlayer.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -44,13 +51,25 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Button", typeid(Button)},
         {"Canvas", typeid(Canvas)},
         {"CanvasGroup", typeid(CanvasGroup)},
+        {"FeedbackPlayer", typeid(FeedbackPlayer)},
         {"Graphic", typeid(Graphic)},
         {"HorizontalLayoutGroup", typeid(HorizontalLayoutGroup)},
         {"Image", typeid(Image)},
+        {"ParticleSystem", typeid(ParticleSystem)},
         {"RectTransform", typeid(RectTransform)},
         {"Selectable", typeid(Selectable)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
+        {"Collider", typeid(Collider)},
+        {"BoxCollider", typeid(BoxCollider)},
+        {"SphereCollider", typeid(SphereCollider)},
+        {"CapsuleCollider", typeid(CapsuleCollider)},
+        {"MeshCollider", typeid(MeshCollider)},
+        {"RigidBody", typeid(RigidBody)},
+        {"Joint", typeid(Joint)},
+        {"HingeJoint", typeid(HingeJoint)},
+        {"ConeTwistJoint", typeid(ConeTwistJoint)},
+        {"PhysicsSettings", typeid(PhysicsSettings)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
