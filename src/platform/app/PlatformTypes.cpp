@@ -1,5 +1,6 @@
 #include "platform/app/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/feedback/FeedbackTypes.h"
@@ -25,6 +26,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterParticleTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterAnimationTypes(registry);
 }
 
 }  // namespace Platform

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
@@ -46,6 +49,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
     const struct {
         const char* name;
         std::type_index type;
+        bool isAsset = false;
     } expected[] = {
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
@@ -70,12 +74,15 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"HingeJoint", typeid(HingeJoint)},
         {"ConeTwistJoint", typeid(ConeTwistJoint)},
         {"PhysicsSettings", typeid(PhysicsSettings)},
+        {"Animator", typeid(Animator)},
+        {"AnimationClip", typeid(AnimationClip), true},
+        {"AnimatorController", typeid(AnimatorController), true},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
         ASSERT_NE(info, nullptr) << e.name;
         EXPECT_EQ(info->type, e.type) << e.name;
-        EXPECT_FALSE(info->isAsset) << e.name;
+        EXPECT_EQ(info->isAsset, e.isAsset) << e.name;
     }
     EXPECT_EQ(registry.All().size(), std::size(expected));
 }
