@@ -31,6 +31,9 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_tweens);
     _services.Provide(_animators);
     _services.Provide(_scenes);
+    _services.Provide(_ui);
+    _services.Provide(_ui.Sprites());
+    _services.Provide(_ui.Fonts());
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });
@@ -99,6 +102,8 @@ void Engine::Frame(float realDelta) {
 
     // Start runs before a component's first fixed step as well as before its first Update.
     _life.RunStarts();
+    _ui.LayoutAll();
+    _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)
@@ -116,6 +121,7 @@ void Engine::Frame(float realDelta) {
     _life.RunLateUpdates();
     // After every LateUpdate, so a camera rig moved there is followed in the same frame.
     Camera::FollowVirtualCameras(_services);
+    _ui.LayoutAll();
 
     if (render)
         render();

@@ -19,10 +19,13 @@ namespace Platform {
 void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Button>("Button");
+    registry.Register<Canvas>("Canvas");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Graphic>("Graphic");
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Register<Image>("Image");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<Selectable>("Selectable");
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
     RegisterCameraTypes(registry);

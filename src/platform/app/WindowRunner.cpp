@@ -108,6 +108,7 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSetting
         }
         if (!control.BeginFrame())
             break;
+        engine.Ui().SetScreenSize(glm::vec2(size));
 
         const int fps = Engine::Clock().TargetFrameRate();
         const double period = fps > 0 ? 1.0 / fps : 0.0;

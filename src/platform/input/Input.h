@@ -21,6 +21,9 @@ public:
     bool PointerDown() const { return _pointerDown; }
     bool PointerUp() const { return _pointerUp; }
     glm::vec2 PointerPosition() const { return _pointer; }
+    // False until the pointer has moved or pressed once: before that its position means
+    // nothing, and nothing is under it.
+    bool PointerSeen() const { return _pointerSeen; }
 
     // Scripted controls (input scripts): a joystick deflection held until the next one
     // (none: the joystick reads its own sources), and the aim button.
@@ -41,13 +44,18 @@ public:
     }
     void PointerPress(glm::vec2 p) {
         _pointer = p;
+        _pointerSeen = true;
         if (!_pointerHeld)
             _pointerDown = true;
         _pointerHeld = true;
     }
-    void PointerMove(glm::vec2 p) { _pointer = p; }
+    void PointerMove(glm::vec2 p) {
+        _pointer = p;
+        _pointerSeen = true;
+    }
     void PointerRelease(glm::vec2 p) {
         _pointer = p;
+        _pointerSeen = true;
         if (_pointerHeld)
             _pointerUp = true;
         _pointerHeld = false;
@@ -89,7 +97,7 @@ private:
     // Transparent comparison: look-ups by string_view allocate nothing.
     std::set<std::string, std::less<>> _held, _down, _up;
     glm::vec2 _pointer{0.0f};
-    bool _pointerHeld = false, _pointerDown = false, _pointerUp = false;
+    bool _pointerHeld = false, _pointerDown = false, _pointerUp = false, _pointerSeen = false;
     glm::vec2 _scriptedJoystick{0.0f};
     bool _hasScriptedJoystick = false;
     bool _aimHeld = false, _aimDown = false, _aimUp = false;
