@@ -160,7 +160,7 @@ void Run(benchmark::State& state, int objects, int busyComponents, Measure measu
 
     {
         // One copy checked: references inside it point into it, not at the prototype.
-        Platform::GameObject& copy = Platform::Instantiate(*prototype);
+        Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
         auto* leaf = copy.Find(PathOf(objects - 1));
         auto* link = leaf ? leaf->GetComponent<BenchLink>() : nullptr;
         if (CountObjects(copy) != objects || !link || !link->target || link->target->IsDormant() ||
@@ -176,7 +176,7 @@ void Run(benchmark::State& state, int objects, int busyComponents, Measure measu
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Platform::GameObject& copy = Platform::Instantiate(*prototype);
+        Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
         auto end = Clock::now();
         Platform::Destroy(&copy);
         // What the frame would do around them: the copies' Starts, then the destroy.

@@ -1,6 +1,9 @@
 #include "modules/achievements/Achievement.h"
 
+#include <algorithm>
+
 #include "modules/achievements/AchievementManager.h"
+#include "modules/shared/Saturating.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/store/Store.h"
@@ -11,7 +14,6 @@ void Achievement::Describe(Platform::TypeBuilder<Achievement>& t) {
     t.Field("achievementName", &Achievement::achievementName)
         .Field("description", &Achievement::description);
 }
-PLATFORM_REGISTER_TYPE(Achievement, "Achievement");
 
 void Achievement::Setup(AchievementManager* achievementManager) {
     _achievementManager = achievementManager;
@@ -34,18 +36,17 @@ void Achievement::Save() {
 void JumpAchievement::Describe(Platform::TypeBuilder<JumpAchievement>& t) {
     t.Base<Achievement>().Field("jumpCount", &JumpAchievement::jumpCount);
 }
-PLATFORM_REGISTER_TYPE(JumpAchievement, "JumpAchievement");
 
 void JumpAchievement::Setup(AchievementManager* achievementManager) {
     Achievement::Setup(achievementManager);
     if (!_isAchieved)
-        _jumpedCount = Platform::Engine::Store().LoadInt(JumpCountKey, 0);
+        _jumpedCount = std::max(0, Platform::Engine::Store().LoadInt(JumpCountKey, 0));
 }
 
 void JumpAchievement::AddJump() {
     if (_isAchieved)
         return;
-    ++_jumpedCount;
+    _jumpedCount = Shared::SaturatingAdd(_jumpedCount, 1);
     if (_jumpedCount >= jumpCount)
         Complete();
     _hasChanged = true;

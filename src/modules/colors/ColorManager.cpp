@@ -14,7 +14,6 @@ ColorManager* ColorManager::Instance() {
 void ColorManager::Describe(Platform::TypeBuilder<ColorManager>& t) {
     t.Field("palettes", &ColorManager::palettes);
 }
-PLATFORM_REGISTER_TYPE(ColorManager, "ColorManager");
 
 void ColorManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<ColorManager>::Set(this);
@@ -42,9 +41,10 @@ ColorPalette* ColorManager::GetCurrentPalette() const {
 }
 
 ColorPalette* ColorManager::NextPalette() {
-    ++_currentPaletteIndex;
-    if (_currentPaletteIndex >= static_cast<int>(palettes.size()) || _currentPaletteIndex < 0)
-        _currentPaletteIndex = 0;
+    // Compared before adding: a stored index at the top of the int range must not wrap.
+    const int last = static_cast<int>(palettes.size()) - 1;
+    _currentPaletteIndex =
+        _currentPaletteIndex < 0 || _currentPaletteIndex >= last ? 0 : _currentPaletteIndex + 1;
     _hasChanged = true;
     ColorPalette* palette = GetCurrentPalette();
     OnPaletteChanged.Invoke(palette);

@@ -1,5 +1,6 @@
 #include "modules/scores/ScoreData.h"
 
+#include "modules/shared/Saturating.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -16,7 +17,6 @@ void ScoreData::Describe(Platform::TypeBuilder<ScoreData>& t) {
         .Field("startAmount", &ScoreData::startAmount)
         .Field("allowBelow0", &ScoreData::allowBelow0);
 }
-PLATFORM_REGISTER_TYPE(ScoreData, "ScoreData");
 
 void ScoreData::StoreCurrentScore(int value) {
     if (value == _currentScore)
@@ -70,14 +70,14 @@ void ScoreData::Save(bool force) {
 }
 
 void ScoreData::Add(int amount) {
-    StoreCurrentScore(Bound(_currentScore + amount));
+    StoreCurrentScore(Bound(Shared::SaturatingAdd(_currentScore, amount)));
     OnScoreModified.Invoke({_currentScore, _bestScore, amount, ModifyOperation::Add});
     UpdateBestScore();
     _hasChanged = true;
 }
 
 void ScoreData::Remove(int amount) {
-    StoreCurrentScore(Bound(_currentScore - amount));
+    StoreCurrentScore(Bound(Shared::SaturatingSubtract(_currentScore, amount)));
     OnScoreModified.Invoke({_currentScore, _bestScore, amount, ModifyOperation::Remove});
     UpdateBestScore();
     _hasChanged = true;

@@ -1,5 +1,6 @@
 #include "modules/sound/SoundData.h"
 
+#include "core/events/ModuleContracts.h"
 #include "modules/sound/SoundManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
@@ -16,7 +17,6 @@ void SoundData::Describe(Platform::TypeBuilder<SoundData>& t) {
         .Field("randomPitch", &SoundData::randomPitch)
         .Field("isActive", &SoundData::isActive);
 }
-PLATFORM_REGISTER_TYPE(SoundData, "SoundData");
 
 void SoundData::PlayOneShot(Platform::AudioSource* audioSource) {
     if (!isActive || !audioSource || clip.empty())
@@ -30,8 +30,12 @@ void SoundData::PlayOneShot(Platform::AudioSource* audioSource) {
 }
 
 void SoundData::Play() {
-    if (SoundManager* manager = SoundManager::Instance())
-        PlayOneShot(manager->sfxAudioSource.Get());
+    SoundManager* manager = SoundManager::Instance();
+    if (!manager) {
+        Core::WarnMissingModule("SoundData", "SoundManager", "no sound is played");
+        return;
+    }
+    PlayOneShot(manager->sfxAudioSource.Get());
 }
 
 }  // namespace Tessel::Modules::SoundSystem

@@ -1,9 +1,10 @@
 #include "platform/app/Engine.h"
 
-#include <cassert>
-
 #include "platform/audio/AudioMixer.h"
+#include "platform/camera/Camera.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 
 namespace Platform {
@@ -15,8 +16,29 @@ Engine* gCurrent = nullptr;
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _random(_options.randomSeed ? _options.randomSeed : std::random_device{}()) {
-    assert(!gCurrent && "one engine at a time");
+    PLATFORM_CHECK(!gCurrent, "one engine at a time: an engine already runs");
     gCurrent = this;
+    _services.Provide(_clock);
+    _services.Provide(_input);
+    _services.Provide(_app);
+    _services.Provide(_random);
+    _services.Provide(_screen);
+    _services.Provide(_meshes);
+    _services.Provide(_cameras);
+    _services.Provide(_assets);
+    _services.Provide(_life);
+    _services.Provide(_routines);
+    _services.Provide(_tweens);
+    _services.Provide(_animators);
+    _services.Provide(_scenes);
+    _services.Provide(_ui);
+    _services.Provide(_ui.Sprites());
+    _services.Provide(_ui.Fonts());
+    // Made on first use, and the app may replace the store once it has opened the save.
+    _services.ProvideOnDemand<Platform::Store>(
+        [this]() -> Platform::Store& { return StoreService(); });
+    _services.ProvideOnDemand<AudioMixer>([this]() -> AudioMixer& { return AudioService(); });
+    ProvidePhysics(_services, physicsStep);
 }
 
 Engine::~Engine() {
@@ -29,7 +51,8 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    assert(gCurrent && "no engine");
+    PLATFORM_CHECK(gCurrent != nullptr,
+                   "no engine: asked for before an engine was made or after it was destroyed");
     return *gCurrent;
 }
 
@@ -38,10 +61,21 @@ bool Engine::Exists() {
 }
 
 Platform::Store& Engine::Store() {
-    Engine& e = Get();
-    if (!e._store)
-        e._store = std::make_unique<Platform::Store>(":memory:");
-    return *e._store;
+    return Get().StoreService();
+}
+
+Platform::Store& Engine::StoreService() {
+    if (!_store)
+        _store = std::make_unique<Platform::Store>(":memory:");
+    return *_store;
+}
+
+bool Engine::FirstNotice(std::string_view key) {
+    auto& notices = Get()._notices;
+    if (notices.contains(key))
+        return false;
+    notices.emplace(key);
+    return true;
 }
 
 void Engine::SetStore(std::unique_ptr<Platform::Store> store) {
@@ -49,14 +83,17 @@ void Engine::SetStore(std::unique_ptr<Platform::Store> store) {
 }
 
 AudioMixer& Engine::Audio() {
-    Engine& e = Get();
-    if (!e._audio) {
+    return Get().AudioService();
+}
+
+AudioMixer& Engine::AudioService() {
+    if (!_audio) {
         AudioMixerOptions o;
-        o.openDevice = e._options.openAudioDevice;
-        o.contentDir = e._options.contentDir;
-        e._audio = std::make_unique<AudioMixer>(o);
+        o.openDevice = _options.openAudioDevice;
+        o.contentDir = _options.contentDir;
+        _audio = std::make_unique<AudioMixer>(o);
     }
-    return *e._audio;
+    return *_audio;
 }
 
 void Engine::Frame(float realDelta) {
@@ -65,6 +102,8 @@ void Engine::Frame(float realDelta) {
 
     // Start runs before a component's first fixed step as well as before its first Update.
     _life.RunStarts();
+    _ui.LayoutAll();
+    _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)
@@ -77,8 +116,12 @@ void Engine::Frame(float realDelta) {
 
     _routines.ResumeFrameWaits(_clock.FrameCount(), _clock.Time(), _clock.UnscaledTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
+    // After every LateUpdate, so a camera rig moved there is followed in the same frame.
+    Camera::FollowVirtualCameras(_services);
+    _ui.LayoutAll();
 
     if (render)
         render();

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 
 namespace Platform {
 
@@ -13,21 +13,27 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("group", &AudioSource::group);
 }
-PLATFORM_REGISTER_TYPE(AudioSource, "AudioSource");
 
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
+// The mixer of the engine this source's scene runs under.
+AudioMixer& AudioSource::Mixer() const {
+    return Services().Get<AudioMixer>();
+}
+
 AudioPlayer& AudioSource::Player() {
     if (!_player) {
-        _player = std::make_unique<AudioPlayer>(Engine::Audio());
+        _player = std::make_unique<AudioPlayer>(Mixer());
         _player->SetVolume(volume);
         _player->SetPitch(pitch);
         _player->SetLoop(loop);
         _player->SetMute(mute);
         _player->SetPlayOnAwake(playOnAwake);
+        _player->SetGroup(group);
     }
     ApplyClip();
     return *_player;
@@ -38,7 +44,7 @@ void AudioSource::ApplyClip() {
     if (_loadedClip == clip && (_player->Clip() || clip.empty()))
         return;
     _loadedClip = clip;
-    _player->SetClip(clip.empty() ? nullptr : Engine::Audio().LoadClip(clip));
+    _player->SetClip(clip.empty() ? nullptr : Mixer().LoadClip(clip));
 }
 
 void AudioSource::Play() {
@@ -58,7 +64,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
         Log::Warning("AudioSource on {}: PlayOneShot without a clip", GetGameObject().Name());
         return;
     }
-    Player().PlayOneShot(Engine::Audio().LoadClip(clipName), volumeScale);
+    Player().PlayOneShot(Mixer().LoadClip(clipName), volumeScale);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clipData, float volumeScale) {
@@ -99,6 +105,12 @@ void AudioSource::SetPlayOnAwake(bool p) {
     playOnAwake = p;
     if (_player)
         _player->SetPlayOnAwake(p);
+}
+
+void AudioSource::SetGroup(MixerGroup g) {
+    group = g;
+    if (_player)
+        _player->SetGroup(g);
 }
 
 float AudioSource::Volume() {

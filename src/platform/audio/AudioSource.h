@@ -10,10 +10,12 @@
 #include <string>
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/data/EnumNames.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
 
+class AudioMixer;
 template <typename T>
 class TypeBuilder;
 
@@ -25,6 +27,7 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;
+    MixerGroup group = MixerGroup::Effects;
 
     AudioSource();
     ~AudioSource() override;
@@ -44,6 +47,7 @@ public:
     void SetLoop(bool l);
     void SetMute(bool m);
     void SetPlayOnAwake(bool p);
+    void SetGroup(MixerGroup g);
     // The values the player really holds (clamped by it).
     float Volume();
     float Pitch();
@@ -61,9 +65,12 @@ public:
 
 private:
     void ApplyClip();
+    AudioMixer& Mixer() const;
 
     std::unique_ptr<AudioPlayer> _player;
     std::string _loadedClip;
 };
 
 }  // namespace Platform
+
+PLATFORM_ENUM_NAMES(Platform::MixerGroup, "Effects", "Ambient");

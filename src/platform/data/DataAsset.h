@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
+
+class ReadContext;
+struct TypeInfo;
 
 class DataAsset : public EngineObject {
 public:
@@ -19,9 +22,19 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
+    // Called once per load, after every asset of it has its fields and its references
+    // to other assets, with the context at this asset's JSON path: for checks that span
+    // fields (a clip's keys against its duration) and for what the asset derives from
+    // them. Problems go to ctx.Error like a field's.
+    virtual void OnLoaded(ReadContext& ctx) {}
+
 private:
     std::string _name;
 };
+
+// A new asset of a registered asset type; null for components and types that cannot be
+// made.
+std::unique_ptr<DataAsset> CreateAsset(const TypeInfo& type);
 
 class AssetRegistry {
 public:

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
 

@@ -18,25 +18,26 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/object/EngineObject.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/EngineObject.h"
 
 namespace Platform {
 
 class GameObject;
+class ServiceRegistry;
 class Transform;
 struct TypeInfo;
 class Component;
 
 // The hooks a component class overrides, one bit each.
 using HookMask = std::uint8_t;
-namespace Hook {
+namespace HookBit {
 inline constexpr HookMask Start = 1;
 inline constexpr HookMask FixedUpdate = 2;
 inline constexpr HookMask Update = 4;
 inline constexpr HookMask LateUpdate = 8;
 inline constexpr HookMask All = Start | FixedUpdate | Update | LateUpdate;
-}  // namespace Hook
+}  // namespace HookBit
 
 // A hook counts as the default only when naming it on T yields Component's own
 // function; one T overrides, overloads or hides from us (private) counts as overridden.
@@ -47,19 +48,19 @@ consteval HookMask HooksOf() {
     if constexpr (!requires {
                       { &T::Start } -> std::same_as<Default>;
                   })
-        mask |= Hook::Start;
+        mask |= HookBit::Start;
     if constexpr (!requires {
                       { &T::FixedUpdate } -> std::same_as<Default>;
                   })
-        mask |= Hook::FixedUpdate;
+        mask |= HookBit::FixedUpdate;
     if constexpr (!requires {
                       { &T::Update } -> std::same_as<Default>;
                   })
-        mask |= Hook::Update;
+        mask |= HookBit::Update;
     if constexpr (!requires {
                       { &T::LateUpdate } -> std::same_as<Default>;
                   })
-        mask |= Hook::LateUpdate;
+        mask |= HookBit::LateUpdate;
     return mask;
 }
 
@@ -74,6 +75,8 @@ public:
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
+    // The services of the engine its object's scene runs under (the object's Services).
+    ServiceRegistry& Services() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -81,6 +84,9 @@ public:
     bool Started() const { return _started; }
     // The per-frame hooks the passes call on this component.
     HookMask Hooks() const { return _hooks; }
+    // Destroy was asked for: the component goes at the end of the frame. Its per-frame
+    // hooks run until then; notifications (pointer events) pass it by.
+    bool DestroyRequested() const { return _destroying; }
 
     // Registered type (name and fields); null for types that never registered.
     const TypeInfo* Type() const;
@@ -112,6 +118,7 @@ private:
     friend class GameObject;
     friend class LifeCycle;
     friend class TreeCopy;
+    friend void Destroy(Component*);
     template <typename T, typename... Args>
     friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
@@ -125,7 +132,7 @@ private:
     bool _active = false;  // OnEnable called, OnDisable not yet: listed in the passes
     bool _started = false;
     bool _destroying = false;
-    HookMask _hooks = Hook::All;
+    HookMask _hooks = HookBit::All;
     std::uint32_t _slots[kPassCount] = {kNoSlot, kNoSlot, kNoSlot};
     std::uint32_t _startSlot = kNoSlot;  // index in the list waiting for Start
 };

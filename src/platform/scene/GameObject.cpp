@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Check.h"
+#include "platform/object/ServiceRegistry.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LifeCycle.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
@@ -48,6 +50,30 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
+ServiceRegistry& GameObject::Services() const {
+    PLATFORM_CHECK(_scene != nullptr,
+                   "\"{}\" is in no scene, so it runs under no engine's services", Path());
+    return _scene->Services();
+}
+
+LifeCycle& GameObject::Life() const {
+    return Services().Get<LifeCycle>();
+}
+
+RoutineScheduler& GameObject::Routines() const {
+    return Services().Get<RoutineScheduler>();
+}
+
+namespace {
+// A tree that is being torn down (or already was) has its OnDestroy order fixed and its
+// life-cycle lists emptied: a child or component joining it, or an object leaving it,
+// would be freed unseen or outlive its own teardown.
+void CheckTreeMayChange(const GameObject& o, const char* change) {
+    PLATFORM_CHECK(!o.BeingDestroyed(), "{} on \"{}\", which is {}", change, o.Path(),
+                   o.IsAlive() ? "being destroyed" : "destroyed");
+}
+}  // namespace
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active)
         return;
@@ -59,18 +85,19 @@ void GameObject::SyncComponent(Component& c) {
     const bool want = _activeInHierarchy && c._enabled && !c._destroying && c.IsAlive();
     if (want && !c._active) {
         c._active = true;
-        Engine::Life().Activate(c);
+        Life().Activate(c);
         c.OnEnable();
     } else if (!want && c._active) {
         c._active = false;
-        Engine::Life().Deactivate(c);
+        Life().Deactivate(c);
         c.OnDisable();
     }
 }
 
 void GameObject::RefreshActive() {
     const bool parentActive = _parent ? _parent->_activeInHierarchy : true;
-    const bool now = _scene != nullptr && _activeSelf && parentActive && IsAlive();
+    const bool now = _scene != nullptr && _departure != Departure::LeavingScene && _activeSelf &&
+                     parentActive && IsAlive();
     if (now == _activeInHierarchy)
         return;
     // An object on its way out (destroyed this frame, or torn down with its scene) does
@@ -98,7 +125,7 @@ void GameObject::RefreshActive() {
         for (std::size_t i = 0; i < _components.size(); ++i) {
             Component* c = _components[i].get();
             if (c->_active)
-                Engine::Routines().StopAll(*c);
+                Routines().StopAll(*c);
             SyncComponent(*c);
         }
     }
@@ -109,6 +136,7 @@ void GameObject::RefreshActive() {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    CheckTreeMayChange(*this, "AddComponent");
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
@@ -127,10 +155,10 @@ void GameObject::RemoveComponentNow(Component& c) {
         return;
     if (c._active) {
         c._active = false;
-        Engine::Life().Deactivate(c);
+        Life().Deactivate(c);
         c.OnDisable();
     }
-    Engine::Routines().StopAll(c);
+    Routines().StopAll(c);
     if (c._awoken)
         c.OnDestroy();
     // Find again: OnDestroy may have added components.
@@ -144,17 +172,20 @@ void GameObject::TearDown() {
     // From here on the subtree is leaving: nothing in it wakes again, and a destroy
     // request for it is already answered.
     MarkDestroyRequested();
+    // The subtree depth-first, sized once: growing lists of a large tree made malloc
+    // sweep every small block freed since, for each growth.
+    std::vector<GameObject*> order;
+    order.reserve(SubtreeSize());
+    AppendSubtree(order);
+    // From here on the subtree may not change (CheckTreeMayChange).
+    for (GameObject* o : order)
+        o->_departure = Departure::TearingDown;
     // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
     // quiet world.
     if (_activeInHierarchy) {
         _activeSelf = false;
         RefreshActive();
     }
-    // The subtree depth-first, sized once: growing lists of a large tree made malloc
-    // sweep every small block freed since, for each growth.
-    std::vector<GameObject*> order;
-    order.reserve(SubtreeSize());
-    AppendSubtree(order);
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -162,7 +193,7 @@ void GameObject::TearDown() {
             // marks them destroying first: the flag spares reading every token.
             if (c->_destroying && !c->IsAlive())
                 continue;
-            Engine::Routines().StopAll(*c);
+            Routines().StopAll(*c);
             if (c->_awoken)
                 c->OnDestroy();
             c->_destroying = true;
@@ -276,6 +307,8 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
 }
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    CheckTreeMayChange(*this, "AddChild");
+    CheckTreeMayChange(*child, "AddChild (as the child)");
     GameObject& c = *child;
     c._parent = this;
     c.UpdateLeaving();
@@ -289,15 +322,25 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto owned = ReleaseChild(child);
-    if (owned && owned->IsAlive()) {
-        // A detached tree is dormant again: disable it first.
-        owned->SetSceneRecursive(nullptr);
-        owned->RefreshActive();
-    }
+    if (owned && owned->IsAlive())
+        owned->LeaveScene();  // a detached tree is dormant again
     return owned;
 }
 
+void GameObject::LeaveScene() {
+    _departure = Departure::LeavingScene;
+    RefreshActive();
+    SetSceneRecursive(nullptr);
+    _departure = Departure::None;
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    CheckTreeMayChange(*this, "SetParent");
+    if (parent)
+        CheckTreeMayChange(*parent, "SetParent (as the new parent)");
+    // Between leaving its parent and becoming dormant the object is in no sibling list.
+    PLATFORM_CHECK(_departure != Departure::LeavingScene,
+                   "SetParent on \"{}\" while it leaves its scene", Path());
     if (parent == _parent && (parent || _scene))
         return;
     // Under itself or under its own descendant the subtree would own itself: a cycle no

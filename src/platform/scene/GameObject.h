@@ -4,19 +4,23 @@
 // components and children. An object is "dormant" until it joins a scene: fields can
 // be set freely and no life-cycle hook runs; joining a scene wakes it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
 
 class Component;
+class LifeCycle;
+class RoutineScheduler;
 class Scene;
+class ServiceRegistry;
 template <typename T, typename... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args);
 
@@ -38,7 +42,9 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer) {
+        _layer = static_cast<std::uint8_t>(layer < 0 ? 0 : (layer > 31 ? 31 : layer));
+    }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -49,6 +55,9 @@ public:
 
     Scene* GetScene() const { return _scene; }
     bool IsDormant() const { return _scene == nullptr; }
+    // The services of the engine this object's scene runs under. A dormant object has
+    // none: asking is a failed check.
+    ServiceRegistry& Services() const;
 
     // Hierarchy.
     GameObject* Parent() const { return _parent; }
@@ -144,6 +153,9 @@ public:
     bool DestroyRequested() const { return _destroyRequested; }
     // This object or an ancestor is to be destroyed at the end of the frame.
     bool LeavingThisFrame() const { return _leaving; }
+    // Destroyed, or inside its teardown (its OnDisable and OnDestroy calls): its subtree
+    // and components may no longer change.
+    bool BeingDestroyed() const { return _departure == Departure::TearingDown || !IsAlive(); }
 
 private:
     friend class Scene;
@@ -161,6 +173,11 @@ private:
     void MarkDestroyRequested();
     // Brings _leaving in line with the flag and the parent's after either changed.
     void UpdateLeaving();
+    // Switches the tree off while it is still in its scene, so OnDisable and the routines
+    // it stops reach the services it ran under, then makes it dormant.
+    void LeaveScene();
+    LifeCycle& Life() const;
+    RoutineScheduler& Routines() const;
     void RemoveComponentNow(Component& c);
     std::unique_ptr<GameObject> ReleaseChild(GameObject* child);
     // Brings activeInHierarchy and every component's state in line with the flags,
@@ -177,13 +194,20 @@ private:
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
-    int _layer = 0;
+    std::uint8_t _layer = 0;  // 0-31; a byte, so the flags below share its word
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
     // Kept equal to _destroyRequested || parent's _leaving: asked for at every step of
     // waking and starting, where walking up the parents made a deep tree cost n·depth.
     bool _leaving = false;
+    // Where the object is going while it changes state.
+    enum class Departure : unsigned char {
+        None,
+        LeavingScene,  // being switched off before it goes dormant (LeaveScene)
+        TearingDown,   // inside its teardown: OnDisable / OnDestroy of the subtree
+    };
+    Departure _departure = Departure::None;
     std::string _name;
     std::string _tag = "Untagged";
     Transform _transform;

@@ -11,7 +11,7 @@ namespace Platform {
 
 namespace {
 // The hook each pass list holds, by LifeCycle::Pass.
-constexpr HookMask kPassHook[] = {Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
+constexpr HookMask kPassHook[] = {HookBit::FixedUpdate, HookBit::Update, HookBit::LateUpdate};
 }  // namespace
 
 void LifeCycle::Activate(Component& c) {
@@ -103,7 +103,7 @@ void LifeCycle::RunStarts() {
         if (c->_destroying || c->GetGameObject().LeavingThisFrame())
             continue;
         c->_started = true;
-        if (c->_hooks & Hook::Start)
+        if (c->_hooks & HookBit::Start)
             c->Start();
     }
     _pendingStart.clear();

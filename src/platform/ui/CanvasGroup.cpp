@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
@@ -10,7 +11,6 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
-PLATFORM_REGISTER_TYPE(CanvasGroup, "CanvasGroup");
 
 namespace {
 
@@ -76,6 +76,16 @@ bool CanvasGroup::InteractableOf(const GameObject& object) {
 }
 bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) {
     return Blocks(&object, nullptr);
+}
+
+void CanvasGroup::OnEnable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject()))
+        RectTransform::Attach(r->_groups, static_cast<const CanvasGroup*>(this));
+}
+
+void CanvasGroup::OnDisable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject()))
+        std::erase(r->_groups, this);
 }
 
 }  // namespace Platform

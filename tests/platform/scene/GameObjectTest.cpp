@@ -244,24 +244,4 @@ TEST_F(GameObjectDeathTest, AnObjectCannotMoveUnderItselfOrItsDescendant) {
                  "check failed.*\"root\" cannot move under itself or its own descendant \"a1\"");
 }
 
-// An OnDestroy handler that pulls an object out of the tree being destroyed wakes it
-// again: its components would stay in the passes after their memory is gone.
-class RescuesChild : public Component {
-public:
-    void OnDestroy() override { GetGameObject().Child(0)->SetParent(nullptr); }
-};
-
-TEST_F(GameObjectDeathTest, AComponentStillEnabledWhenItsObjectIsDestroyedStopsTheProcess) {
-    // All in the child process: the test's own teardown would meet the same tree.
-    auto rescueAndDestroy = [&] {
-        auto& root = scene.CreateObject("root");
-        root.AddComponent<RescuesChild>();
-        Recorded("child").SetParent(&root);
-        Destroy(&root);
-        Step();
-    };
-    EXPECT_DEATH(rescueAndDestroy(),
-                 "check failed.*a component of \"child\" is still enabled as it is destroyed");
-}
-
 }  // namespace

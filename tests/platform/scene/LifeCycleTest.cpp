@@ -219,11 +219,11 @@ private:
     void FixedUpdate() override { log->push_back(label + ".FixedUpdate"); }
 };
 
-static_assert(HooksOf<LateOnly>() == Hook::LateUpdate);
-static_assert(HooksOf<FixedOnly>() == Hook::FixedUpdate);
-static_assert(HooksOf<LateOnTopOfBase>() == (Hook::Update | Hook::LateUpdate));
-static_assert((HooksOf<PrivateFixed>() & Hook::FixedUpdate) != 0);
-static_assert(HooksOf<Recorder>() == Hook::All);
+static_assert(HooksOf<LateOnly>() == HookBit::LateUpdate);
+static_assert(HooksOf<FixedOnly>() == HookBit::FixedUpdate);
+static_assert(HooksOf<LateOnTopOfBase>() == (HookBit::Update | HookBit::LateUpdate));
+static_assert((HooksOf<PrivateFixed>() & HookBit::FixedUpdate) != 0);
+static_assert(HooksOf<Recorder>() == HookBit::All);
 static_assert(HooksOf<Component>() == 0);
 
 TEST_F(SceneFixture, EachPassCallsTheComponentsThatOverrideItsHookInActivationOrder) {
@@ -253,8 +253,8 @@ TEST_F(SceneFixture, ComponentsMadeByTheRegistryKnowTheirHooks) {
     ASSERT_NE(type, nullptr);
     auto made = type->CreateComponent();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->Hooks(), Hook::LateUpdate);
-    EXPECT_EQ(scene.CreateObject("o").AddComponent<FixedOnly>().Hooks(), Hook::FixedUpdate);
+    EXPECT_EQ(made->Hooks(), HookBit::LateUpdate);
+    EXPECT_EQ(scene.CreateObject("o").AddComponent<FixedOnly>().Hooks(), HookBit::FixedUpdate);
 }
 
 // ---- enabling, disabling and destroying during a pass -------------------------------

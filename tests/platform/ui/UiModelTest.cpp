@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ReadContext.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -143,12 +144,36 @@ TEST(UiTypesTest, EveryElementIsRegisteredWithItsFields) {
         {"RectTransform",
          {"anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot"},
          true},
+        {"Canvas",
+         {"renderMode", "sortingOrder", "referenceResolution", "matchWidthOrHeight"},
+         true},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}, true},
-        {"Graphic", {"color"}, false},
-        {"Image", {"color", "sprite", "fillAmount", "preserveAspect"}, true},
-        {"Text", {"color", "text", "fontSize", "alignment"}, true},
-        {"Slider", {"minValue", "maxValue", "value", "wholeNumbers"}, true},
-        {"Button", {"interactable"}, true},
+        {"Graphic", {"color", "raycastTarget"}, false},
+        {"Image",
+         {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise",
+          "fillAmount", "preserveAspect"},
+         true},
+        {"Text",
+         {"color", "raycastTarget", "text", "font", "fontSize", "alignment", "horizontalOverflow",
+          "verticalOverflow", "lineSpacing"},
+         true},
+        {"Selectable",
+         {"interactable", "targetGraphic", "normalColor", "highlightedColor", "pressedColor",
+          "disabledColor"},
+         true},
+        {"Slider",
+         {"interactable", "targetGraphic", "normalColor", "highlightedColor", "pressedColor",
+          "disabledColor", "fillRect", "handleRect", "direction", "minValue", "maxValue", "value",
+          "wholeNumbers"},
+         true},
+        {"Button",
+         {"interactable", "targetGraphic", "normalColor", "highlightedColor", "pressedColor",
+          "disabledColor"},
+         true},
+        {"HorizontalLayoutGroup",
+         {"padding", "spacing", "childAlignment", "childControlWidth", "childControlHeight",
+          "childForceExpandWidth", "childForceExpandHeight"},
+         true},
     };
     for (const auto& c : cases) {
         const TypeInfo* type = TypeRegistry::Global().Find(c.name);
