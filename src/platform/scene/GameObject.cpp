@@ -18,8 +18,7 @@ namespace {
 // stack, so waking a copied tree does not allocate for each of its objects.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<std::unique_ptr<GameObject>>& children)
-        : _size(children.size()) {
+    explicit ChildSnapshot(const ObjectList& children) : _size(children.size()) {
         if (_size > kInline) {
             _spill.resize(_size);
             _data = _spill.data();
@@ -229,7 +228,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
         ch->SetSceneRecursive(scene);
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+ObjectList& GameObject::SiblingList() {
     if (_parent)
         return _parent->_children;
     return _scene->_roots;

@@ -17,12 +17,21 @@
 namespace Platform {
 
 class Component;
+class GameObject;
 class LifeCycle;
 class RoutineScheduler;
 class Scene;
 class ServiceRegistry;
 template <typename T, typename... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args);
+
+// The children of an object (or the roots of a scene) and the components of an object.
+// Their storage comes from the object memory like the objects themselves: a copied or
+// destroyed tree then makes no call into malloc for each of its objects.
+using ObjectList =
+    std::vector<std::unique_ptr<GameObject>, ObjectMemory::Allocator<std::unique_ptr<GameObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, ObjectMemory::Allocator<std::unique_ptr<Component>>>;
 
 // Out of line so the look-up templates below need no complete Component.
 bool IsLiveComponent(const Component& c);
@@ -63,7 +72,7 @@ public:
     GameObject* Parent() const { return _parent; }
     std::size_t ChildCount() const { return _children.size(); }
     GameObject* Child(std::size_t index) const { return _children[index].get(); }
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    const ObjectList& Children() const { return _children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -88,7 +97,7 @@ public:
         return ref;
     }
     Component& AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     template <typename T>
     T* GetComponent() const {
@@ -186,14 +195,14 @@ private:
     void SyncComponent(Component& c);
     // Runs OnDisable and OnDestroy for the subtree and marks it dead; the caller frees it.
     void TearDown();
-    std::vector<std::unique_ptr<GameObject>>& SiblingList();
+    ObjectList& SiblingList();
 
     // What every walk of a tree reads (waking, starting, tearing down, copying) comes
     // first: with the life token before it, two cache lines of an object.
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    ObjectList _children;
+    ComponentList _components;
     std::uint8_t _layer = 0;  // 0-31; a byte, so the flags below share its word
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -34,7 +34,7 @@ public:
     void AddRoots(std::vector<std::unique_ptr<GameObject>> roots);
     std::unique_ptr<GameObject> DetachRoot(GameObject* root);
 
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+    const ObjectList& Roots() const { return _roots; }
     GameObject* Find(std::string_view path) const;
 
     // Runs OnDisable/OnDestroy for every object at once and frees them.
@@ -54,7 +54,7 @@ private:
     std::string _name;
     int _buildIndex;
     ServiceRegistry& _services;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    ObjectList _roots;
 };
 
 }  // namespace Platform

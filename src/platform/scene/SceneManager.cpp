@@ -40,13 +40,13 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (!from || from == _persistent.get())
         return;
     // Moved without passing through dormancy: the object stays awake and enabled.
-    auto& roots = const_cast<std::vector<std::unique_ptr<GameObject>>&>(from->Roots());
+    auto& roots = const_cast<ObjectList&>(from->Roots());
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
     if (it == roots.end())
         return;
     auto owned = std::move(*it);
     roots.erase(it);
-    auto& dest = const_cast<std::vector<std::unique_ptr<GameObject>>&>(_persistent->Roots());
+    auto& dest = const_cast<ObjectList&>(_persistent->Roots());
     dest.push_back(std::move(owned));
     root->SetSceneRecursive(_persistent.get());
 }
