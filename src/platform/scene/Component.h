@@ -29,14 +29,19 @@ class Transform;
 struct TypeInfo;
 class Component;
 
-// The hooks a component class overrides, one bit each.
+// The hooks a component class overrides, one bit each. The engine calls only those:
+// the per-frame ones through the pass lists, the others where they fall due.
 using HookMask = std::uint8_t;
 namespace HookBit {
 inline constexpr HookMask Start = 1;
 inline constexpr HookMask FixedUpdate = 2;
 inline constexpr HookMask Update = 4;
 inline constexpr HookMask LateUpdate = 8;
-inline constexpr HookMask All = Start | FixedUpdate | Update | LateUpdate;
+inline constexpr HookMask Awake = 16;
+inline constexpr HookMask OnEnable = 32;
+inline constexpr HookMask OnDisable = 64;
+inline constexpr HookMask OnDestroy = 128;
+inline constexpr HookMask All = 255;
 }  // namespace HookBit
 
 // A hook counts as the default only when naming it on T yields Component's own
@@ -61,6 +66,22 @@ consteval HookMask HooksOf() {
                       { &T::LateUpdate } -> std::same_as<Default>;
                   })
         mask |= HookBit::LateUpdate;
+    if constexpr (!requires {
+                      { &T::Awake } -> std::same_as<Default>;
+                  })
+        mask |= HookBit::Awake;
+    if constexpr (!requires {
+                      { &T::OnEnable } -> std::same_as<Default>;
+                  })
+        mask |= HookBit::OnEnable;
+    if constexpr (!requires {
+                      { &T::OnDisable } -> std::same_as<Default>;
+                  })
+        mask |= HookBit::OnDisable;
+    if constexpr (!requires {
+                      { &T::OnDestroy } -> std::same_as<Default>;
+                  })
+        mask |= HookBit::OnDestroy;
     return mask;
 }
 
@@ -82,7 +103,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _active; }
     bool Started() const { return _started; }
-    // The per-frame hooks the passes call on this component.
+    // The hooks the engine calls on this component.
     HookMask Hooks() const { return _hooks; }
     // Destroy was asked for: the component goes at the end of the frame. Its per-frame
     // hooks run until then; notifications (pointer events) pass it by.

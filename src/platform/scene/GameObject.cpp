@@ -81,15 +81,18 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SyncComponent(Component& c) {
-    const bool want = _activeInHierarchy && c._enabled && !c._destroying && c.IsAlive();
+    // A dead component is always marked destroying (its teardown does so first).
+    const bool want = _activeInHierarchy && c._enabled && !c._destroying;
     if (want && !c._active) {
         c._active = true;
         Life().Activate(c);
-        c.OnEnable();
+        if (c._hooks & HookBit::OnEnable)
+            c.OnEnable();
     } else if (!want && c._active) {
         c._active = false;
         Life().Deactivate(c);
-        c.OnDisable();
+        if (c._hooks & HookBit::OnDisable)
+            c.OnDisable();
     }
 }
 
@@ -115,7 +118,8 @@ void GameObject::RefreshActive() {
             Component* c = _components[i].get();
             if (!c->_awoken) {
                 c->_awoken = true;
-                c->Awake();
+                if (c->_hooks & HookBit::Awake)
+                    c->Awake();
             }
             if (_activeInHierarchy && !LeavingThisFrame())
                 SyncComponent(*c);
@@ -141,7 +145,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     if (_activeInHierarchy) {
         c._awoken = true;
-        c.Awake();
+        if (c._hooks & HookBit::Awake)
+            c.Awake();
         SyncComponent(c);
     }
     return c;
@@ -155,10 +160,11 @@ void GameObject::RemoveComponentNow(Component& c) {
     if (c._active) {
         c._active = false;
         Life().Deactivate(c);
-        c.OnDisable();
+        if (c._hooks & HookBit::OnDisable)
+            c.OnDisable();
     }
     Routines().StopAll(c);
-    if (c._awoken)
+    if (c._awoken && (c._hooks & HookBit::OnDestroy))
         c.OnDestroy();
     // Find again: OnDestroy may have added components.
     it = std::find_if(_components.begin(), _components.end(),
@@ -193,7 +199,7 @@ void GameObject::TearDown() {
             if (c->_destroying && !c->IsAlive())
                 continue;
             Routines().StopAll(*c);
-            if (c->_awoken)
+            if (c->_awoken && (c->_hooks & HookBit::OnDestroy))
                 c->OnDestroy();
             c->_destroying = true;
         }
