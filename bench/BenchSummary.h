@@ -2,7 +2,8 @@
 // A console reporter that also keeps each run's time per iteration by name, so a
 // benchmark program can print the ratios its goals are stated in after the table. With
 // --benchmark_repetitions the median of the repetitions is kept (a busy machine makes
-// single runs jump), otherwise the one run.
+// single runs jump), otherwise the one run; benchmarks that add a "min" statistic also
+// have their best repetition kept, the run least disturbed by other work.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,8 @@ public:
                 // Aggregates report their statistic as the time of a single iteration.
                 if (r.aggregate_name == "median")
                     _median[name] = r.GetAdjustedRealTime() * ToNs(r.time_unit);
+                if (r.aggregate_name == "min")
+                    _min[name] = r.GetAdjustedRealTime() * ToNs(r.time_unit);
                 continue;
             }
             _single[name] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
@@ -37,6 +40,11 @@ public:
             return it->second;
         auto it = _single.find(name);
         return it == _single.end() ? -1.0 : it->second;
+    }
+    // The best repetition; negative without repetitions and a "min" statistic.
+    double MinNs(const std::string& name) const {
+        auto it = _min.find(name);
+        return it == _min.end() ? -1.0 : it->second;
     }
 
 private:
@@ -56,7 +64,16 @@ private:
 
     std::map<std::string, double> _single;
     std::map<std::string, double> _median;
+    std::map<std::string, double> _min;
 };
+
+// For ComputeStatistics("min", ...).
+inline double Min(const std::vector<double>& v) {
+    double m = v.empty() ? 0.0 : v.front();
+    for (double x : v)
+        m = x < m ? x : m;
+    return m;
+}
 
 // "within" goals: the measured ratio and whether it meets the bound.
 inline void PrintRatio(const char* what, double ratio, double bound) {

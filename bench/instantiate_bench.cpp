@@ -200,6 +200,7 @@ BENCHMARK(BM_Instantiate)
     ->Arg(200)
     ->Arg(2000)
     ->UseManualTime()
+    ->ComputeStatistics("min", BenchSummary::Min)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroy(benchmark::State& state) {
@@ -210,6 +211,7 @@ BENCHMARK(BM_InstantiateAndDestroy)
     ->Arg(200)
     ->Arg(2000)
     ->UseManualTime()
+    ->ComputeStatistics("min", BenchSummary::Min)
     ->Unit(benchmark::kMicrosecond);
 
 // The same in a scene that already runs 10,000 components, as a level does.
@@ -220,6 +222,7 @@ BENCHMARK(BM_InstantiateAndDestroyInBusyScene)
     ->ArgName("objects")
     ->Arg(200)
     ->UseManualTime()
+    ->ComputeStatistics("min", BenchSummary::Min)
     ->Unit(benchmark::kMicrosecond);
 
 // For comparison: reading the template file itself (parse, build, resolve references).
@@ -253,6 +256,14 @@ int main(int argc, char** argv) {
         std::printf("%-26s %11.1f us %11.1f us\n", bench, small / 1e3, large / 1e3);
         BenchSummary::PrintRatio((std::string("  ") + bench + ": 2,000 / 200").c_str(),
                                  small > 0 && large > 0 ? large / small : -1.0, 12.0);
+        const double bestSmall = recorder.MinNs(name + "200/manual_time");
+        const double bestLarge = recorder.MinNs(name + "2000/manual_time");
+        if (bestSmall > 0 && bestLarge > 0) {
+            std::printf("%-26s %11.1f us %11.1f us\n", "  best repetition", bestSmall / 1e3,
+                        bestLarge / 1e3);
+            BenchSummary::PrintRatio("  best repetitions: 2,000 / 200", bestLarge / bestSmall,
+                                     12.0);
+        }
     }
     return 0;
 }

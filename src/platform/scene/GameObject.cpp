@@ -108,6 +108,11 @@ void GameObject::RefreshActive() {
         return;
     _activeInHierarchy = now;
     if (now) {
+        // A large tree wakes from memory: its parts are asked for before they are needed.
+        for (const auto& c : _components)
+            __builtin_prefetch(c.get(), 1);
+        for (const auto& ch : _children)
+            __builtin_prefetch(ch.get(), 1);
         // Awake and OnEnable per component, in component order; then the children.
         for (std::size_t i = 0; i < _components.size(); ++i) {
             // A callback deactivated us meanwhile, or destroyed this object or one above
@@ -181,16 +186,15 @@ void GameObject::TearDown() {
     // sweep every small block freed since, for each growth.
     std::vector<GameObject*> order;
     order.reserve(SubtreeSize());
-    AppendSubtree(order);
     // From here on the subtree may not change (CheckTreeMayChange).
-    for (GameObject* o : order)
-        o->_departure = Departure::TearingDown;
+    CollectTearingDown(order);
     // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
     // quiet world.
     if (_activeInHierarchy) {
         _activeSelf = false;
         RefreshActive();
     }
+    RoutineScheduler& routines = Routines();  // one scene, one engine for the whole subtree
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -198,7 +202,7 @@ void GameObject::TearDown() {
             // marks them destroying first: the flag spares reading every token.
             if (c->_destroying && !c->IsAlive())
                 continue;
-            Routines().StopAll(*c);
+            routines.StopAll(*c);
             if (c->_awoken && (c->_hooks & HookBit::OnDestroy))
                 c->OnDestroy();
             c->_destroying = true;
@@ -222,10 +226,11 @@ std::size_t GameObject::SubtreeSize() const {
     return n;
 }
 
-void GameObject::AppendSubtree(std::vector<GameObject*>& out) {
+void GameObject::CollectTearingDown(std::vector<GameObject*>& out) {
+    _departure = Departure::TearingDown;
     out.push_back(this);
     for (const auto& ch : _children)
-        ch->AppendSubtree(out);
+        ch->CollectTearingDown(out);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

@@ -176,8 +176,9 @@ private:
 
     void SetSceneRecursive(Scene* scene);
     std::size_t SubtreeSize() const;
-    // This object and its descendants, depth-first in sibling order.
-    void AppendSubtree(std::vector<GameObject*>& out);
+    // Marks this object and its descendants as inside their teardown and lists them,
+    // depth-first in sibling order.
+    void CollectTearingDown(std::vector<GameObject*>& out);
     // Marks the object for destruction at the end of the frame, and its subtree leaving.
     void MarkDestroyRequested();
     // Brings _leaving in line with the flag and the parent's after either changed.

@@ -24,7 +24,13 @@ public:
         // large block made malloc sweep every small block freed since.
         _pairs.reserve(CountComponents(original));
         auto root = CopyShape(original);
-        for (const Pair& p : _pairs) {
+        constexpr std::size_t kAhead = 4;
+        for (std::size_t i = 0; i < _pairs.size(); ++i) {
+            if (i + kAhead < _pairs.size()) {
+                __builtin_prefetch(_pairs[i + kAhead].from);
+                __builtin_prefetch(_pairs[i + kAhead].to, 1);
+            }
+            const Pair& p = _pairs[i];
             for (const FieldInfo& f : p.type->fields)
                 f.clone(*p.to, *p.from, _map);
         }
