@@ -178,8 +178,9 @@ std::unique_ptr<Detail::StoreDb> TryOpen(const std::string& path, OpenFailure& f
         return fail("the file is read-only", rc);
 
     // Reading the header and every page's structure before anything is written means a file
-    // we refuse keeps the bytes it came with.
-    auto check = QueryText(raw, "PRAGMA quick_check", rc);
+    // we refuse keeps the bytes it came with. The full check, not quick_check: that one
+    // passes a table whose keys are out of order, where look-ups miss saved keys.
+    auto check = QueryText(raw, "PRAGMA integrity_check", rc);
     if (!check)
         return fail(db->Message(), rc);
     if (*check != "ok") {
