@@ -1,7 +1,11 @@
-// Content JSON through the readers the game loads it with. One input is written as every
-// kind of content file at once (the manifest, a data asset file, a scene and a template),
-// so a mutation of any shipped file reaches the reader meant for it and the others see a
-// file of the wrong shape, which they must refuse just as safely.
+// Content JSON through the readers the game loads it with. Each input is read twice:
+//
+// - alone, as every file a content folder has (the manifest and a data asset file), so
+//   the manifest and asset readers see it with nothing else to lean on;
+// - as a scene and as a template of a content folder that also holds the shipped data
+//   assets and the loader tests' ones, so a mutated scene still resolves the asset names
+//   it was written with and reaches the deep end of the readers (references, placements,
+//   overrides, copies) instead of stopping at the first dangling name.
 //
 // Every component and asset type of the game is registered (this links all layers),
 // plus the loader tests' types, which have a field of every kind the readers know.
@@ -16,13 +20,30 @@
 #include "platform/scene/Instantiate.h"
 
 using namespace Platform;
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kName = "Fuzz";
 
-const Fuzz::ScratchDir& Content() {
+const Fuzz::ScratchDir& Alone() {
     static const Fuzz::ScratchDir dir;
+    return dir;
+}
+
+const Fuzz::ScratchDir& WithAssets() {
+    static const Fuzz::ScratchDir dir;
+    static const bool made = [] {
+        dir.Write("manifest.json", std::string("{\"scenes\": [\"") + kName + "\"]}");
+        fs::create_directories(dir.Path() / "assets");
+        fs::create_directory_symlink(fs::path(CORVANE_CONTENT_DIR) / "assets",
+                                     dir.Path() / "assets" / "shipped");
+        fs::create_directory_symlink(
+            fs::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content" / "assets",
+            dir.Path() / "assets" / "fixtures");
+        return true;
+    }();
+    (void)made;
     return dir;
 }
 
@@ -33,40 +54,52 @@ void CheckCopies(const GameObject& root) {
     FUZZ_REQUIRE(copy->Name() == root.Name());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::QuietLog();
-    const Fuzz::ScratchDir& dir = Content();
-    const std::string_view text = Fuzz::Bytes(data, size);
+void ReadAlone(std::string_view text) {
+    const Fuzz::ScratchDir& dir = Alone();
     dir.Write("manifest.json", text);
     dir.Write(std::string("assets/") + kName + ".json", text);
-    const std::filesystem::path scene = dir.Write(std::string("scenes/") + kName + ".json", text);
-    dir.Write(std::string("templates/") + kName + ".json", text);
-
     AssetRegistry assets;
     ContentLibrary library(dir.Path());
     std::vector<ContentError> errors;
     const bool loaded = library.Load(assets, errors);
     FUZZ_REQUIRE(loaded == errors.empty());
+}
+
+void ReadWithAssets(std::string_view text) {
+    const Fuzz::ScratchDir& dir = WithAssets();
+    const fs::path scene = dir.Write(std::string("scenes/") + kName + ".json", text);
+    dir.Write(std::string("templates/") + kName + ".json", text);
+    AssetRegistry assets;
+    ContentLibrary library(dir.Path());
+    std::vector<ContentError> errors;
+    // The shipped assets load cleanly; whatever fails from here on is the input's.
+    FUZZ_REQUIRE(library.Load(assets, errors));
 
     std::vector<std::unique_ptr<GameObject>> roots;
-    const std::size_t before = errors.size();
     const bool built = library.BuildSceneFile(scene, roots, errors);
     // A scene is refused as a whole: nothing of a file with errors is handed out.
-    FUZZ_REQUIRE(built == (errors.size() == before));
+    FUZZ_REQUIRE(built == errors.empty());
     FUZZ_REQUIRE(built || roots.empty());
     for (const auto& root : roots)
         CheckCopies(*root);
 
-    const std::size_t beforeTemplate = errors.size();
+    const std::size_t before = errors.size();
     if (const GameObject* prototype = library.Template(kName, errors)) {
-        FUZZ_REQUIRE(errors.size() == beforeTemplate);
+        FUZZ_REQUIRE(errors.size() == before);
         CheckCopies(*prototype);
     } else {
-        FUZZ_REQUIRE(errors.size() > beforeTemplate);
+        FUZZ_REQUIRE(errors.size() > before);
     }
     for (const ContentError& e : errors)
         FUZZ_REQUIRE(!e.message.empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::QuietLog();
+    const std::string_view text = Fuzz::Bytes(data, size);
+    ReadAlone(text);
+    ReadWithAssets(text);
     return 0;
 }

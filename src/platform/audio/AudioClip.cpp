@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 
 namespace Platform {
@@ -28,6 +30,38 @@ struct StreamDeleter {
     void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
 
+// Rates a sound file is recorded at; one outside them is a damaged header, and trusting it
+// sizes the conversion buffers by it (a rate of 1 Hz makes a 1 KB file 200 MB of samples).
+constexpr int kMinSourceRate = 1000;
+constexpr int kMaxSourceRate = 384000;
+
+// SDL allocates what a chunk's header claims before reading it, so a damaged file of 2 KB
+// whose data chunk claims 4 GB gets 4 GB (and is then played cut short). The chunk headers
+// are walked here first: a chunk that runs past the end of the file is refused.
+std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
+    std::ifstream in(path, std::ios::binary);
+    char head[12];
+    if (!in.read(head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return {};  // not RIFF WAVE at all: SDL says what is wrong
+    std::uintmax_t at = sizeof head;
+    char chunk[8];
+    while (fileSize - at >= sizeof chunk && in.seekg(static_cast<std::streamoff>(at)) &&
+           in.read(chunk, sizeof chunk)) {
+        const std::uint32_t length =
+            static_cast<std::uint8_t>(chunk[4]) | static_cast<std::uint8_t>(chunk[5]) << 8 |
+            static_cast<std::uint8_t>(chunk[6]) << 16 |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(chunk[7])) << 24;
+        const std::uintmax_t left = fileSize - at - sizeof chunk;
+        if (length > left) {
+            return fmt::format("the file is cut short: its \"{}\" chunk claims {} bytes, {} follow",
+                               std::string_view(chunk, 4), length, left);
+        }
+        at += sizeof chunk + length + (length & 1);
+    }
+    return {};
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples)
@@ -39,6 +73,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return Fail(path, "file not found", error);
+    if (std::string problem = ChunkPastTheEnd(path, std::filesystem::file_size(path, ec));
+        !ec && !problem.empty())
+        return Fail(path, problem, error);
 
     SDL_AudioSpec source{};
     WavBuffer wav;
@@ -47,6 +84,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     }
     if (wav.length == 0)
         return Fail(path, "the file holds no samples", error);
+    if (source.freq < kMinSourceRate || source.freq > kMaxSourceRate)
+        return Fail(path, fmt::format("unsupported sample rate {} Hz", source.freq), error);
 
     // The stream does format, channel and rate conversion in one pass; a mono file comes out
     // with the same signal on both sides.
