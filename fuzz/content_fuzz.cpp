@@ -3,9 +3,9 @@
 // - alone, as every file a content folder has (the manifest and a data asset file), so
 //   the manifest and asset readers see it with nothing else to lean on;
 // - as a scene and as a template of a content folder that also holds the shipped data
-//   assets and the loader tests' ones, so a mutated scene still resolves the asset names
-//   it was written with and reaches the deep end of the readers (references, placements,
-//   overrides, copies) instead of stopping at the first dangling name.
+//   assets and the loader tests' assets and templates, so a mutated scene still resolves
+//   the names it was written with and reaches the deep end of the readers (references,
+//   placements, overrides, copies) instead of stopping at the first dangling name.
 //
 // Every component and asset type of the game is registered (this links all layers),
 // plus the loader tests' types, which have a field of every kind the readers know.
@@ -35,12 +35,14 @@ const Fuzz::ScratchDir& WithAssets() {
     static const Fuzz::ScratchDir dir;
     static const bool made = [] {
         dir.Write("manifest.json", std::string("{\"scenes\": [\"") + kName + "\"]}");
+        const fs::path fixtures =
+            fs::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content";
+        const auto recursive = fs::copy_options::recursive;
         fs::create_directories(dir.Path() / "assets");
-        fs::create_directory_symlink(fs::path(CORVANE_CONTENT_DIR) / "assets",
-                                     dir.Path() / "assets" / "shipped");
-        fs::create_directory_symlink(
-            fs::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content" / "assets",
-            dir.Path() / "assets" / "fixtures");
+        fs::copy(fs::path(CORVANE_CONTENT_DIR) / "assets", dir.Path() / "assets" / "shipped",
+                 recursive);
+        fs::copy(fixtures / "assets", dir.Path() / "assets" / "fixtures", recursive);
+        fs::copy(fixtures / "templates", dir.Path() / "templates", recursive);
         return true;
     }();
     (void)made;
@@ -74,6 +76,7 @@ void ReadWithAssets(std::string_view text) {
     std::vector<ContentError> errors;
     // The shipped assets load cleanly; whatever fails from here on is the input's.
     FUZZ_REQUIRE(library.Load(assets, errors));
+    FUZZ_REQUIRE(assets.Count() > 0);
 
     std::vector<std::unique_ptr<GameObject>> roots;
     const bool built = library.BuildSceneFile(scene, roots, errors);
