@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test --sanitize and scripts/fuzz: how the sanitized programs run.
 # Every report ends the process (the builds also stop recovering from UB), and leaks
 # are checked at exit against scripts/lsan.supp.
