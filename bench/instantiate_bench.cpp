@@ -149,7 +149,7 @@ void Run(benchmark::State& state, int busyComponents) {
 
     {
         // One copy checked: references inside it point into it, not at the prototype.
-        Platform::GameObject& copy = Platform::Instantiate(*prototype);
+        Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
         auto* leaf = copy.Find(PathOf(kObjects - 1));
         auto* link = leaf ? leaf->GetComponent<BenchLink>() : nullptr;
         if (!link || !link->target || link->target->IsDormant() ||
@@ -163,7 +163,7 @@ void Run(benchmark::State& state, int busyComponents) {
 
     Platform::LifeCycle& life = Platform::Engine::Life();
     for (auto _ : state) {
-        Platform::GameObject& copy = Platform::Instantiate(*prototype);
+        Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
         Platform::Destroy(&copy);
         // What the frame would do around them: the copies' Starts, then the destroy.
         life.RunStarts();

@@ -7,17 +7,20 @@
 //   the names it was written with and reaches the deep end of the readers (references,
 //   placements, overrides, copies) instead of stopping at the first dangling name.
 //
-// Every component and asset type of the game is registered (this links all layers),
+// Every component and asset type of the game is registered, as the game registers them,
 // plus the loader tests' types, which have a field of every kind the readers know.
 
 #include <memory>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/ContentTestTypes.h"
 #include "platform/data/DataAsset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/TypeRegistry.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -98,6 +101,13 @@ void ReadWithAssets(std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TypeRegistry& registry = TypeRegistry::Global();
+    RegisterPlatformTypes(registry);
+    ContentTest::RegisterTypes(registry);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::QuietLog();

@@ -1,5 +1,5 @@
-// Sound clips (content/sounds/*.wav): a WAV file read and converted to the mixer format.
-// SDL parses the header; the sizes and the conversion after it are ours.
+// Sound clips (content/sounds/*.wav): a WAV file read, then converted to the mixer format
+// as before its first play. SDL parses the header; the sizes and the conversion are ours.
 
 #include "FuzzSupport.h"
 #include "platform/audio/AudioClip.h"
@@ -15,8 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(!error.empty());
         return 0;
     }
-    // The mixer reads whole stereo frames.
-    FUZZ_REQUIRE(clip->Samples().size() % AudioClip::kChannels == 0);
     FUZZ_REQUIRE(clip->Frames() > 0);
+    // What the mixer does before the first play: convert, or stay silent at its length.
+    clip->Prepare();
+    FUZZ_REQUIRE(clip->Prepared());
+    FUZZ_REQUIRE(clip->Samples().empty() ||
+                 clip->Samples().size() ==
+                     static_cast<size_t>(clip->Frames()) * AudioClip::kChannels);
     return 0;
 }

@@ -52,10 +52,41 @@ int FirstScene(const AppOptions& options, const Platform::ContentLibrary& librar
     return 0;
 }
 
+// What makes `dir` unusable for saved data, or empty. A folder that does not exist yet is
+// fine when it can be made (the store makes it), so nothing is created before the run
+// starts.
+std::string DataDirProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path existing = dir;
+    while (!std::filesystem::exists(existing, ec)) {
+        if (ec)
+            return "cannot be looked at (" + ec.message() + ")";
+        if (!existing.has_parent_path() || existing.parent_path() == existing)
+            return {};
+        existing = existing.parent_path();
+    }
+    if (ec)
+        return "cannot be looked at (" + ec.message() + ")";
+    if (!std::filesystem::is_directory(existing, ec))
+        return existing == dir ? "is not a folder"
+                               : "is inside " + existing.string() + ", which is not a folder";
+    return {};
+}
+
 }  // namespace
 
 int Run(const AppOptions& options) {
     const ResolvedPaths paths = ResolvePaths(options, ProcessEnvironment());
+
+    // Told where to keep the player's progress, a run that could not keep it there must
+    // not start and quietly lose it.
+    if (options.dataDir) {
+        if (std::string problem = DataDirProblem(*options.dataDir); !problem.empty()) {
+            Log::Error("--data-dir {} {}; the run did not start", options.dataDir->string(),
+                       problem);
+            return kExitBadInput;
+        }
+    }
 
     std::optional<Platform::InputScript> script;
     if (options.inputScript) {
@@ -68,24 +99,25 @@ int Run(const AppOptions& options) {
         }
     }
 
-    if (options.headless) {
-        // Headless runs are often many at once on a machine with no sound: never reach
-        // for a real device. An explicit choice in the environment still wins.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-
     // The window outlives the engine, so objects that let go of GL resources in their
     // OnDestroy still have a context.
     std::unique_ptr<Platform::GameWindow> window;
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
+    // Headless runs are often many at once on a machine with no sound, and nobody listens:
+    // no device at all, not even SDL's dummy one, whose close alone waits tens of
+    // milliseconds. Sounds still start, keep time and end as they would.
+    engineOptions.openAudioDevice = !options.headless;
     engineOptions.randomSeed = options.seed.value_or(options.headless ? kDefaultHeadlessSeed : 0u);
     Platform::Engine engine(engineOptions);
 
     Platform::ContentLibrary library(paths.contentDir);
     std::vector<Platform::ContentError> errors;
-    if (!library.Load(Platform::Engine::Assets(), errors)) {
+    // Every scene of the manifest is checked, not only the first: a broken later scene would
+    // otherwise be found only when the game asks for it, and be refused with the game left
+    // where it was.
+    if (!library.Load(Platform::Engine::Assets(), errors) || !library.CheckAll(errors)) {
         Log::Error("The content in {} has {} error{}; the run did not start",
                    paths.contentDir.string(), errors.size(), errors.size() == 1 ? "" : "s");
         return kExitBadInput;

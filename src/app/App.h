@@ -5,9 +5,10 @@
 //   headless) → the player's store → the first scene → frames → quit (the framework
 //   root saves) → dump → shut-down.
 //
-// Everything that can be wrong with what the user gave (arguments, the input script,
-// content, the first scene) is found before the first frame and ends the process with
-// status 2; nothing of the player's data is touched by a run that does not start.
+// Everything that can be wrong with what the user gave (arguments and the paths they
+// name, the input script, content with every scene of the manifest, the first scene) is
+// found before the first frame and ends the process with status 2; nothing of the
+// player's data is touched by a run that does not start.
 
 #include <string_view>
 #include <vector>

@@ -18,7 +18,9 @@ namespace {
 // A handler stores the value in the options, or returns what is wrong with it.
 using Handler = std::string (*)(std::string_view value, AppOptions& o);
 
-struct OptionSpec {
+// One option of corvane's command line: how it is written, what --help says of it, and
+// what it sets in the options.
+struct CommandLineOption {
     std::string_view name;
     std::string_view valueName;  // empty: a flag without a value
     std::string_view help;
@@ -50,10 +52,10 @@ std::string NeedPath(std::string_view value) {
     return value.empty() ? "needs a non-empty path" : "";
 }
 
-const OptionSpec kOptions[] = {
+const CommandLineOption kOptions[] = {
     {"--headless", "",
-     "run without a window at a fixed frame time; audio goes to SDL's dummy\n"
-     "driver and input comes only from --input",
+     "run without a window at a fixed frame time; no audio device (sounds keep\n"
+     "time in silence) and input comes only from --input",
      [](std::string_view, AppOptions& o) {
          o.headless = true;
          return std::string();
@@ -84,8 +86,8 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--data-dir", "DIR",
-     "keep saved data in DIR (default: $CORVANE_DATA_DIR, else\n"
-     "$XDG_DATA_HOME/corvane, else ~/.local/share/corvane)",
+     "keep saved data in the folder DIR, made when missing (default:\n"
+     "$CORVANE_DATA_DIR, else $XDG_DATA_HOME/corvane, else ~/.local/share/corvane)",
      [](std::string_view v, AppOptions& o) {
          o.dataDir = std::filesystem::path(v);
          return NeedPath(v);
@@ -124,7 +126,7 @@ const OptionSpec kOptions[] = {
      [](std::string_view, AppOptions&) { return std::string(); }},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
+const CommandLineOption* FindOption(std::string_view name) {
     for (const auto& option : kOptions) {
         if (option.name == name)
             return &option;
@@ -155,7 +157,7 @@ ParseResult ParseCommandLine(const std::vector<std::string_view>& args) {
                 inlineValue = arg.substr(eq + 1);
             }
         }
-        const OptionSpec* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+        const CommandLineOption* option = arg.starts_with("--") ? FindOption(name) : nullptr;
         if (!option) {
             result.error = arg.starts_with("-") ? fmt::format("unknown option '{}'", name)
                                                 : fmt::format("unexpected argument '{}'", arg);

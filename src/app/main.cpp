@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/app/PlatformTypes.h"
+#include "platform/scene/TypeRegistry.h"
 
 int main(int argc, char** argv) {
+    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
     std::vector<std::string_view> args(argv + 1, argv + argc);
     return Corvane::App::Main(args);
 }

@@ -29,11 +29,10 @@ void AnalyticsManager::OnGameStateChanged(GameState newState, GameState) {
     switch (newState) {
         case GameState::InGame: {
             auto* levels = LevelsSystem::LevelsManager::Instance();
-            LevelsSystem::LevelData* level = levels ? levels->GetCurrentLevel() : nullptr;
-            if (level)
-                _currentLevel = *level;
-            else
-                _currentLevel.reset();
+            if (!levels)
+                Core::WarnMissingModule("AnalyticsManager", "LevelsManager",
+                                        "the game's level is not known");
+            _currentLevel = levels ? levels->GetCurrentLevel() : nullptr;
             Track("Track <color=White>Start</color> Game Progression ");
             break;
         }

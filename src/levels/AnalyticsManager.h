@@ -3,8 +3,6 @@
 // game starts on and reports that level's start, win and loss as log lines; it sends
 // nothing anywhere else.
 
-#include <optional>
-
 #include "core/GameEvents.h"
 #include "core/ModuleContracts.h"
 #include "levels/LevelData.h"
@@ -23,9 +21,9 @@ class AnalyticsManager : public Platform::Component,
 public:
     bool debugMode = true;
 
-    // The level of the game in progress, taken when the game starts. A copy: in endless
-    // mode the progression makes a new record on every request.
-    const std::optional<LevelsSystem::LevelData>& CurrentLevel() const { return _currentLevel; }
+    // The level of the game in progress, taken when the game starts; the level progression
+    // keeps the record alive after it has moved on.
+    const LevelsSystem::LevelData* CurrentLevel() const { return _currentLevel; }
 
     void Setup(Core::TesselManager* tesselManager) override;
     void OnGameStateChanged(Core::GameState newState, Core::GameState oldState) override;
@@ -37,7 +35,7 @@ public:
 private:
     void Track(const char* line);
 
-    std::optional<LevelsSystem::LevelData> _currentLevel;
+    LevelsSystem::LevelData* _currentLevel = nullptr;
 };
 
 }  // namespace Tessel::Modules::AnalyticsSystem

@@ -1,6 +1,7 @@
 #include "levels/LevelsManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/SceneLoader.h"
 #include "platform/app/Engine.h"
@@ -24,12 +25,31 @@ void LevelsManager::Describe(Platform::TypeBuilder<LevelsManager>& t) {
 }
 PLATFORM_REGISTER_TYPE(LevelsManager, "LevelsManager");
 
+namespace {
+
+// A damaged or hand-edited save can hold any number; the running number only counts up,
+// so the next win must not wrap it into a negative one.
+int NextIndex(int index) {
+    return index < std::numeric_limits<int>::max() ? index + 1 : index;
+}
+
+}  // namespace
+
+LevelData* LevelList::Record(int levelIndex) const {
+    std::unique_ptr<LevelData>& record = _records[levelIndex];
+    if (!record)
+        record = std::make_unique<LevelData>(_prefix + std::to_string(levelIndex), levelIndex);
+    return record.get();
+}
+
 void LevelsManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<LevelsManager>::Set(this);
     auto& store = Platform::Engine::Store();
+    // The current index is kept as stored even when out of range (play clamps it, the next
+    // win puts it back); the running number starts at 1 whatever the save says.
     _currentLevelIndex = store.LoadInt(CurrentLevelKey, 1);
-    _currentContinuesLevelIndex = store.LoadInt(CurrentContinuesLevelKey, 1);
-    _allLevels.clear();
+    _currentContinuesLevelIndex = std::max(1, store.LoadInt(CurrentContinuesLevelKey, 1));
+    _allLevels._prefix = levelPrefix;
     _hasLevelList = false;
     ClearCustomLevel();
     if (endless)
@@ -41,9 +61,7 @@ void LevelsManager::Setup(Core::TesselManager*) {
         Platform::Log::Warning("LevelsManager: levelsCount {} is below 1, using 1 level", count);
         count = 1;
     }
-    _allLevels.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i)
-        _allLevels.push_back(std::make_unique<LevelData>(levelPrefix + std::to_string(i), i));
+    _allLevels._count = count;
     _hasLevelList = true;
 }
 
@@ -53,23 +71,18 @@ void LevelsManager::Save() {
     store.SaveInt(CurrentLevelKey, _currentLevelIndex);
 }
 
-const std::vector<std::unique_ptr<LevelData>>* LevelsManager::GetAllLevels() const {
+const LevelList* LevelsManager::GetAllLevels() const {
     return endless || !_hasLevelList ? nullptr : &_allLevels;
 }
 
 LevelData* LevelsManager::GetCurrentLevel() {
-    if (endless) {
-        _endlessLevel = std::make_unique<LevelData>(
-            levelPrefix + std::to_string(_currentLevelIndex), _currentLevelIndex);
-        return _endlessLevel.get();
-    }
+    if (endless)
+        return _allLevels.Record(_currentLevelIndex);
     if (_hasCustomLevelToOpen && _customLevelToOpen)
         return _customLevelToOpen;
-    if (_allLevels.empty())
+    if (!_hasLevelList)
         return nullptr;  // not set up yet
-    const int last = static_cast<int>(_allLevels.size());
-    const int index = std::clamp(_currentLevelIndex, 1, last);
-    return _allLevels[static_cast<std::size_t>(index - 1)].get();
+    return _allLevels.Record(std::clamp(_currentLevelIndex, 1, _allLevels._count));
 }
 
 void LevelsManager::OpenCustomLevel(LevelData* customLevel) {
@@ -121,16 +134,16 @@ void LevelsManager::EndCurrentLevel() {
 
 void LevelsManager::WinCurrentLevel(int stars) {
     if (endless) {
-        ++_currentLevelIndex;
-        ++_currentContinuesLevelIndex;
+        _currentLevelIndex = NextIndex(_currentLevelIndex);
+        _currentContinuesLevelIndex = NextIndex(_currentContinuesLevelIndex);
         return;
     }
     if (LevelData* level = GetCurrentLevel())
         level->WinLevel(stars);
     if (!_hasCustomLevelToOpen) {
-        ++_currentLevelIndex;
-        ++_currentContinuesLevelIndex;
-        if (_currentLevelIndex > static_cast<int>(_allLevels.size()))
+        _currentLevelIndex = NextIndex(_currentLevelIndex);
+        _currentContinuesLevelIndex = NextIndex(_currentContinuesLevelIndex);
+        if (_currentLevelIndex > _allLevels._count)
             _currentLevelIndex = 1;
     }
     ClearCustomLevel();

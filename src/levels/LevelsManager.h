@@ -1,12 +1,14 @@
 #pragma once
 // LevelsManager: where the player is in the sequence of levels. It keeps the current
 // level index (wraps after the last level, selects the content) and the continues index
-// (never wraps, shown to the player), one LevelData per level, and a level the player
-// picked from the menu that replaces the current one for a single play.
+// (never wraps, shown to the player), one LevelData per level (made when first asked for),
+// and a level the player picked from the menu that replaces the current one for a single
+// play.
 
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "core/ModuleContracts.h"
 #include "levels/LevelData.h"
@@ -18,6 +20,30 @@ class TypeBuilder;
 }
 
 namespace Tessel::Modules::LevelsSystem {
+
+// The records of the level sequence, as the menu reads them: `size()` levels in order. A
+// record is made the first time it is read and then kept as long as the module lives:
+// callers hold on to the record they were given (the progression log keeps the level a game
+// started on across the win that moves past it), and a sequence of any length costs nothing
+// until its levels are looked at.
+class LevelList {
+public:
+    std::size_t size() const { return static_cast<std::size_t>(_count); }
+    // The level at `position` (0-based), whose LevelIndex is position + 1.
+    LevelData* operator[](std::size_t position) const {
+        return Record(static_cast<int>(position) + 1);
+    }
+
+private:
+    friend class LevelsManager;
+    // The same record for one index every time; its stars are read when it is made. A record
+    // keeps the name it was made with.
+    LevelData* Record(int levelIndex) const;
+
+    std::string _prefix;
+    int _count = 0;
+    mutable std::unordered_map<int, std::unique_ptr<LevelData>> _records;
+};
 
 class LevelsManager : public Platform::Component, public Core::ISetup, public Core::ISave {
 public:
@@ -42,11 +68,11 @@ public:
     void Setup(Core::TesselManager* tesselManager) override;
     void Save() override;
 
-    // Null in endless mode (no list is kept there).
-    const std::vector<std::unique_ptr<LevelData>>* GetAllLevels() const;
+    // Null in endless mode (there is no list there) and before Setup.
+    const LevelList* GetAllLevels() const;
     // The level to play: the pending custom level if any, else the current index clamped to
-    // the list. In endless mode a fresh record on every call, owned by the module until the
-    // next call.
+    // the list; in endless mode the record of the current index. Records stay valid for the
+    // module's life.
     LevelData* GetCurrentLevel();
 
     void OpenCustomLevel(LevelData* customLevel);
@@ -70,11 +96,10 @@ private:
 
     int _currentLevelIndex = 1;
     int _currentContinuesLevelIndex = 1;
-    std::vector<std::unique_ptr<LevelData>> _allLevels;
+    LevelList _allLevels;  // also holds the records of endless mode
     bool _hasLevelList = false;
     bool _hasCustomLevelToOpen = false;
     LevelData* _customLevelToOpen = nullptr;
-    std::unique_ptr<LevelData> _endlessLevel;
 };
 
 }  // namespace Tessel::Modules::LevelsSystem

@@ -69,6 +69,41 @@ TEST_F(HeadlessRunTest, AMissingInputFileIsExitTwo) {
     EXPECT_NE(r.err.find("absent.input"), std::string::npos) << r.err;
 }
 
+// Paths that name something other than what the option needs are bad arguments: the run
+// stops before the first frame instead of playing without input or without saving.
+TEST_F(HeadlessRunTest, AnInputOrDataPathThatIsNoUsableFileOrFolderIsExitTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string folder = dir.Path().string();
+    const Case cases[] = {
+        {{"--input", folder}, folder + ": is a folder, not an input script"},
+        {{"--data-dir", "/dev/null"}, "--data-dir /dev/null is not a folder"},
+        {{"--data-dir", "/dev/null/saves"},
+         "--data-dir /dev/null/saves is inside /dev/null, which is not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--content",
+                                         MinimalContent(dir)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args[0] != "--data-dir")
+            args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+        ProcessResult r = RunCorvane(args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[1] << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("in memory"), std::string::npos) << r.err;
+        EXPECT_FALSE(StoreCreated());
+    }
+}
+
+TEST_F(HeadlessRunTest, ADataFolderThatDoesNotExistYetIsMadeByTheRun) {
+    ProcessResult r = RunCorvane({"--headless", "--frames", "1", "--content", MinimalContent(dir),
+                                  "--data-dir", (dir / "new/saves").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "new/saves/corvane.db"));
+}
+
 TEST_F(HeadlessRunTest, AnUnknownSceneIsExitTwoListingTheScenes) {
     ProcessResult r = Run({"--scene", "Nowhere", "--frames", "1"});
     EXPECT_EQ(r.exitCode, 2);
@@ -90,6 +125,22 @@ TEST_F(HeadlessRunTest, ContentErrorsAreExitTwoNamingTheFile) {
     r = Run({"--content", content.Path().string(), "--frames", "1"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("manifest.json"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessRunTest, ABrokenLaterSceneOfTheManifestIsExitTwoBeforeTheFirstFrame) {
+    TempDir content;
+    content.Write("manifest.json", "{\"scenes\": [\"First\", \"Later\"]}");
+    content.Write("scenes/First.json", "{\"objects\": [{\"name\": \"A\"}]}");
+    content.Write("scenes/Later.json",
+                  "{\"objects\": [{\"name\": \"B\"}, {\"name\": \"C\", \"tagg\": \"x\"}]}");
+    ProcessResult r = Run({"--content", content.Path().string(), "--frames", "1"});
+    EXPECT_EQ(r.exitCode, 2);
+    const std::vector<std::string> lines = Lines(r.err);
+    const int at = FindLine(lines, "Later.json");
+    ASSERT_GE(at, 0) << r.err;
+    EXPECT_NE(lines[at].find("/objects/1/tagg"), std::string::npos) << lines[at];
+    EXPECT_NE(r.err.find("the run did not start"), std::string::npos) << r.err;
+    EXPECT_FALSE(StoreCreated());
 }
 
 TEST_F(HeadlessRunTest, ADumpThatCannotBeWrittenIsExitOne) {

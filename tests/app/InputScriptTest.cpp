@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/app/AppServices.h"
 #include "platform/app/InputScript.h"
 #include "platform/input/Input.h"
@@ -89,11 +91,14 @@ TEST(InputScript, AMalformedLineIsAnErrorNamingTheFileAndLine) {
     }
 }
 
-TEST(InputScript, AMissingFileIsAnErrorNamingIt) {
-    std::string error;
-    auto script = InputScript::Load("/nonexistent/dir/run.input", error);
-    EXPECT_FALSE(script);
-    EXPECT_NE(error.find("/nonexistent/dir/run.input"), std::string::npos) << error;
+TEST(InputScript, AMissingFileOrAFolderIsAnErrorNamingIt) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& path : {std::string("/nonexistent/dir/run.input"), folder}) {
+        std::string error;
+        auto script = InputScript::Load(path, error);
+        EXPECT_FALSE(script) << path;
+        EXPECT_NE(error.find(path + ": "), std::string::npos) << error;
+    }
 }
 
 TEST(InputScript, EventsReachInputAndAppInFileOrderFrameByFrame) {

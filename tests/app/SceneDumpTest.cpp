@@ -81,16 +81,40 @@ TEST_F(SceneDumpTest, AnUnwritableFileIsOneErrorAndFalse) {
     EXPECT_EQ(log.Count("/nonexistent/dir/dump.json"), 1);
 }
 
-TEST_F(SceneDumpTest, WritesParseableJson) {
+class SceneDumpFileTest : public SceneDumpTest {
+protected:
+    ~SceneDumpFileTest() override { std::filesystem::remove(file); }
+    nlohmann::json WriteAndReadBack() {
+        EXPECT_TRUE(
+            Platform::WriteSceneDump(file, Platform::Engine::Scenes(), Platform::Engine::Store()));
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("corvane-dump-" + std::to_string(::getpid()) + ".json");
+};
+
+TEST_F(SceneDumpFileTest, WritesParseableJson) {
     Platform::Engine::Scenes().ActiveScene().CreateObject("Only");
-    auto file = std::filesystem::temp_directory_path() /
-                ("corvane-dump-" + std::to_string(::getpid()) + ".json");
-    ASSERT_TRUE(
-        Platform::WriteSceneDump(file, Platform::Engine::Scenes(), Platform::Engine::Store()));
-    std::ifstream in(file);
-    nlohmann::json back = nlohmann::json::parse(in);
-    std::filesystem::remove(file);
+    nlohmann::json back = WriteAndReadBack();
     EXPECT_EQ(back["objects"][0]["path"], "Only");
+}
+
+// A damaged or foreign save can hold keys that are not UTF-8, and code can name an object
+// with any bytes: the dump still gets written, with U+FFFD where the bytes were.
+TEST_F(SceneDumpFileTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    Platform::LogCapture log;
+    Platform::Engine::Scenes().ActiveScene().CreateObject("Crate\xC3");
+    Platform::Engine::Store().SaveInt("Stars\xFF\xFELevel", 3);
+    nlohmann::json back = WriteAndReadBack();
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(back["objects"][0]["path"], "Crate" + replacement);
+    ASSERT_EQ(back["store"].size(), 1u);
+    const std::string key = back["store"][0]["key"];
+    EXPECT_TRUE(key.starts_with("Stars" + replacement)) << key;
+    EXPECT_TRUE(key.ends_with(replacement + "Level")) << key;
+    EXPECT_EQ(back["store"][0]["value"], 3);
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 }  // namespace

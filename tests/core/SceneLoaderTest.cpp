@@ -18,21 +18,21 @@ struct LoaderOptions {
     bool fadeOut = false;
 };
 
-// Tells instances of the level scene apart across reloads.
+// Tells instances of the level scene apart across reloads: each one that wakes counts
+// itself on the test that built it.
 class LevelMarker : public Platform::Component {
 public:
-    static inline int created = 0;
-    void Awake() override { ++created; }
+    int* created = nullptr;
+    void Awake() override { ++*created; }
 };
 
 class SceneLoaderTest : public CoreTest::EngineTest {
 protected:
     void SetUp() override {
-        LevelMarker::created = 0;
         scenes.Add("Splash", [this](auto& roots) { roots.push_back(Framework()); });
-        scenes.Add("Game", [](auto& roots) {
+        scenes.Add("Game", [this](auto& roots) {
             auto o = Platform::GameObject::Create("Level");
-            o->AddComponent<LevelMarker>();
+            o->AddComponent<LevelMarker>().created = &levelsCreated;
             roots.push_back(std::move(o));
         });
         Platform::Engine::Scenes().SetSource(&scenes);
@@ -80,6 +80,7 @@ protected:
 
     LoaderOptions options;
     CoreTest::CodeScenes scenes;
+    int levelsCreated = 0;  // level scenes woken in this test
 };
 
 TEST_F(SceneLoaderTest, SetUpHidesTheOverlayAndLetsInputThrough) {
@@ -111,7 +112,7 @@ TEST_F(SceneLoaderTest, DebugReloadWhilePausedCoversAndUncoversInRealTime) {
         Step();
         if (covered < 0 && Overlay().alpha == 1.0f)
             covered = frame;
-        if (reloaded < 0 && LevelMarker::created == 2)
+        if (reloaded < 0 && levelsCreated == 2)
             reloaded = frame;
         if (covered > 0 && !Overlay().blocksRaycasts)
             released = frame;
@@ -125,7 +126,7 @@ TEST_F(SceneLoaderTest, DebugReloadWhilePausedCoversAndUncoversInRealTime) {
     EXPECT_EQ(Overlay().alpha, 0.0f);
     EXPECT_FALSE(Overlay().interactable);
     EXPECT_EQ(Platform::Engine::Clock().TimeScale(), 0.0f);
-    EXPECT_EQ(LevelMarker::created, 2);
+    EXPECT_EQ(levelsCreated, 2);
     GameActionEvent::RemoveListener(&actions);
 }
 
@@ -206,7 +207,7 @@ TEST_P(SceneLoaderFadeTest, PicksTheCoverAndTheUncover) {
     Step(20);
     EXPECT_FALSE(loader.InTransition());
     EXPECT_FALSE(Overlay().blocksRaycasts);
-    EXPECT_EQ(LevelMarker::created, 2);
+    EXPECT_EQ(levelsCreated, 2);
     if (c.uncover == Look::Circle) {
         EXPECT_EQ(CircleScale(), 0.0f);
     }
@@ -237,7 +238,7 @@ TEST_F(SceneLoaderTest, ANewRequestAbandonsTheRunningTransitionAndItsCallback) {
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(loader.InTransition());
     EXPECT_FALSE(Overlay().blocksRaycasts);
-    EXPECT_EQ(LevelMarker::created, 2);  // only the second transition loaded
+    EXPECT_EQ(levelsCreated, 2);  // only the second transition loaded
 }
 
 TEST_F(SceneLoaderTest, LoadByBuildIndexRunsTheCallbackOnceAtTheEnd) {

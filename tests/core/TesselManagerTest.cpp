@@ -209,21 +209,38 @@ TEST_F(TesselManagerTest, MissingSettingsAreReportedAtSetUpAndAtEveryAccess) {
     EXPECT_EQ(log.Count(kError), 3);
 }
 
-TEST_F(TesselManagerTest, DebugModeOffSilencesInformationButNotErrors) {
-    scenes.Add("Splash",
-               [&](auto& roots) { roots.push_back(RootWithModules({.debugMode = false})); });
-    scenes.Add("Game", [](auto&) {});
-    ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Splash"));
-    Platform::Engine::Scenes().LoadSceneAsync("Game");
-    Step(2);
-    Platform::Engine::App().SetFocus(false);
-    Platform::Engine::App().SetFocus(true);
-    GameStateEvent::Trigger(GameState::PreGame, true);
-    GameActionEvent::Trigger(GameAction::Pause, true);
-    TesselManager::Instance()->Save();
+// The same boot, scene load, focus changes, broadcasts and save, with the root's debug
+// mode on and off: on, each writes its information line; off, none does, while the error
+// of the missing settings is written either way.
+TEST_F(TesselManagerTest, DebugModeDecidesTheInformationLinesButNotTheErrors) {
+    const char* lines[] = {"On Scene Loaded <color=White>Game</color>", "<color=White>Save</color>",
+                           "New State => <color=White>PreGame",
+                           "Action => <color=White>Pause</Color>"};
+    for (bool debugMode : {true, false}) {
+        SCOPED_TRACE(debugMode ? "debug mode on" : "debug mode off");
+        log.Clear();
+        scenes.Add("Splash", [&](auto& roots) {
+            roots.push_back(RootWithModules({.debugMode = debugMode}));
+        });
+        scenes.Add("Game", [](auto&) {});
+        ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Splash"));
+        Platform::Engine::Scenes().LoadSceneAsync("Game");
+        Step(2);
+        Platform::Engine::App().SetFocus(false);
+        Platform::Engine::App().SetFocus(true);
+        GameStateEvent::Trigger(GameState::PreGame, true);
+        GameActionEvent::Trigger(GameAction::Pause, true);
+        TesselManager::Instance()->Save();
 
-    EXPECT_EQ(InfoLines(), 0);
-    EXPECT_TRUE(log.Contains("Settings Not found", Platform::LogLevel::Error));
+        for (const char* line : lines)
+            EXPECT_EQ(log.Contains(line, Platform::LogLevel::Info), debugMode) << line;
+        if (!debugMode) {
+            EXPECT_EQ(InfoLines(), 0);
+        }
+        EXPECT_TRUE(log.Contains("Settings Not found", Platform::LogLevel::Error));
+        Platform::Destroy(&TesselManager::Instance()->GetGameObject());
+        Step();
+    }
 }
 
 TEST_F(TesselManagerTest, TimeManagerIsSetUpBeneathTheRootAndWritesTheTimeScale) {

@@ -52,20 +52,24 @@ TEST_F(AnalyticsManagerTest, WithDebugModeOffNothingIsWrittenButTheLevelIsTaken)
     GameStateEvent::Trigger(GameState::InGame, false);
     GameStateEvent::Trigger(GameState::Win, false);
     EXPECT_TRUE(log.Lines().empty());
-    ASSERT_TRUE(analytics.CurrentLevel().has_value());
+    ASSERT_NE(analytics.CurrentLevel(), nullptr);
     EXPECT_EQ(analytics.CurrentLevel()->LevelName(), "Level 3");
 }
 
+// The progression log keeps the record it was handed; in endless mode the progression
+// hands out the next level's record before the win is reported.
 TEST_F(AnalyticsManagerTest, InEndlessModeTheTakenLevelOutlivesTheProgressionsNextRecord) {
     levels->endless = true;
     levels->Setup(nullptr);
     auto& analytics = ModulesTest::AddLive<AnalyticsSystem::AnalyticsManager>();
     GameStateEvent::Trigger(GameState::InGame, false);
+    const LevelsSystem::LevelData* taken = analytics.CurrentLevel();
     levels->WinCurrentLevel(1);
-    levels->GetCurrentLevel();  // a fresh record replaces the one handed out at the start
+    EXPECT_EQ(levels->GetCurrentLevel()->LevelName(), "Level 4");
     GameStateEvent::Trigger(GameState::Win, false);
     EXPECT_TRUE(log.Contains("Track <color=White>Win</color> Game Progression Level 3"));
-    EXPECT_EQ(analytics.CurrentLevel()->LevelName(), "Level 3");
+    EXPECT_EQ(analytics.CurrentLevel(), taken);
+    EXPECT_EQ(taken->LevelName(), "Level 3");
 }
 
 // The root empties both buses when it boots; a module beneath it subscribes on being
@@ -93,7 +97,24 @@ TEST_F(AnalyticsManagerTest, ADisabledModuleHearsNothing) {
     analytics.SetEnabled(false);
     GameStateEvent::Trigger(GameState::InGame, false);
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FALSE(analytics.CurrentLevel().has_value());
+    EXPECT_EQ(analytics.CurrentLevel(), nullptr);
+}
+
+TEST_F(AnalyticsManagerTest, WithoutTheLevelProgressionEveryStartSaysSoOnce) {
+    Platform::Destroy(&levels->GetGameObject());
+    Step();
+    ASSERT_EQ(LevelsSystem::LevelsManager::Instance(), nullptr);
+    auto& analytics = ModulesTest::AddLive<AnalyticsSystem::AnalyticsManager>();
+    for (int game = 0; game < 3; ++game) {
+        GameStateEvent::Trigger(GameState::InGame, false);
+        GameStateEvent::Trigger(GameState::Lose, false);
+    }
+    EXPECT_EQ(analytics.CurrentLevel(), nullptr);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(log.Contains("AnalyticsManager: no LevelsManager in the scene",
+                             Platform::LogLevel::Warning));
+    EXPECT_EQ(log.Count("Track <color=White>Start</color> Game Progression "), 3)
+        << "the lines are still written, without a level name";
 }
 
 }  // namespace

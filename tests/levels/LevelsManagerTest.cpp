@@ -1,5 +1,7 @@
 #include "levels/LevelsManager.h"
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "core/CoreTestSupport.h"
@@ -100,7 +102,7 @@ TEST_F(LevelsManagerTest, ChoosingTheCurrentLevelSetsNoCustomLevelAndAnotherOneL
     m.OpenCustomLevel(m.GetCurrentLevel());
     EXPECT_FALSE(m.HasCustomLevelToOpen());
 
-    LevelData* fourth = (*m.GetAllLevels())[3].get();
+    LevelData* fourth = (*m.GetAllLevels())[3];
     m.OpenCustomLevel(fourth);
     EXPECT_TRUE(m.HasCustomLevelToOpen());
     EXPECT_EQ(m.GetCurrentLevel(), fourth);
@@ -126,12 +128,73 @@ TEST_F(LevelsManagerTest, EndlessModeKeepsNoListAndNeverWraps) {
     EXPECT_EQ(m.GetAllLevels(), nullptr);
     m.OpenCustomLevel(nullptr);
     EXPECT_FALSE(m.HasCustomLevelToOpen());
-    for (int i = 0; i < 3; ++i)
+    std::vector<std::string> played;
+    for (int i = 0; i < 3; ++i) {
         m.WinCurrentLevel(1);
-    EXPECT_EQ(m.CurrentLevelIndex(), 4);
+        played.push_back(m.GetCurrentLevel()->LevelName());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"Level 2", "Level 3", "Level 4"}))
+        << "levelsCount 1 does not wrap an endless sequence";
     EXPECT_EQ(m.CurrentContinuesLevelIndex(), 4);
-    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 4");
     EXPECT_FALSE(Store().HasPrefKey("StarsLevel 1")) << "no stars in endless mode";
+    EXPECT_EQ(Store().GetPrefInt("StarsLevel 2", 0), 2) << "nor are stored stars changed";
+}
+
+// The progression log keeps the record it was given when the game started and reads it
+// after the win has moved the progression on.
+TEST_F(LevelsManagerTest, ARecordHandedOutStaysTheLevelsRecordAfterTheProgressionMovesOn) {
+    for (bool endless : {true, false}) {
+        LevelsManager& m = Make({.levelsCount = 5, .endless = endless});
+        LevelData* first = m.GetCurrentLevel();
+        EXPECT_EQ(m.GetCurrentLevel(), first) << "one record per level, endless " << endless;
+        m.WinCurrentLevel(1);
+        LevelData* second = m.GetCurrentLevel();
+        EXPECT_NE(second, first);
+        EXPECT_EQ(first->LevelName(), "Level 1") << "endless " << endless;
+        EXPECT_EQ(first->LevelIndex(), 1);
+        EXPECT_EQ(second->LevelName(), "Level 2");
+        if (!endless) {
+            EXPECT_EQ((*m.GetAllLevels())[0], first) << "the list holds the same record";
+        }
+    }
+}
+
+// A count the content may set to anything: nothing is made until it is read, so set-up
+// takes no time and no memory for the levels not looked at.
+TEST_F(LevelsManagerTest, AnyLevelCountIsSetUpAtOnceAndReadOnDemand) {
+    Store().SaveInt("CurrentLevelKey", 2'000'000'000);
+    LevelsManager& m = Make({.levelsCount = 2'000'000'000});
+    ASSERT_NE(m.GetAllLevels(), nullptr);
+    EXPECT_EQ(m.GetAllLevels()->size(), 2'000'000'000u);
+    EXPECT_EQ(m.GetCurrentLevel()->LevelName(), "Level 2000000000");
+    EXPECT_EQ((*m.GetAllLevels())[1'999'999'999], m.GetCurrentLevel());
+    m.WinCurrentLevel(1);
+    EXPECT_EQ(m.CurrentLevelIndex(), 1) << "the last level wraps to the first";
+}
+
+// A damaged or foreign save must not turn the next win into a negative level number.
+struct StoredIndexCase {
+    bool endless;
+    int storedContinues;
+    int continuesAfterWin;
+};
+
+TEST_F(LevelsManagerTest, StoredIndicesAreClampedWhenLoadedAndAWinSaturates) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (auto c : {StoredIndexCase{false, kMax, kMax}, StoredIndexCase{true, kMax, kMax},
+                   StoredIndexCase{false, 0, 2}, StoredIndexCase{false, -7, 2}}) {
+        Store().SaveInt("CurrentLevelKey", c.endless ? kMax : 1);
+        Store().SaveInt("CurrentContinuesLevelKey", c.storedContinues);
+        LevelsManager& m = Make({.levelsCount = 3, .endless = c.endless});
+        m.WinCurrentLevel(1);
+        EXPECT_EQ(m.CurrentContinuesLevelIndex(), c.continuesAfterWin)
+            << "stored " << c.storedContinues << ", endless " << c.endless;
+        if (c.endless) {
+            EXPECT_EQ(m.CurrentLevelIndex(), kMax);
+        }
+        m.Save();
+        EXPECT_EQ(Store().LoadInt("CurrentContinuesLevelKey", 0), c.continuesAfterWin);
+    }
 }
 
 struct ClampCase {

@@ -1,6 +1,9 @@
 #include "modules/achievements/Achievement.h"
 
+#include <algorithm>
+
 #include "modules/achievements/AchievementManager.h"
+#include "modules/shared/Saturating.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/store/Store.h"
@@ -39,13 +42,13 @@ PLATFORM_REGISTER_TYPE(JumpAchievement, "JumpAchievement");
 void JumpAchievement::Setup(AchievementManager* achievementManager) {
     Achievement::Setup(achievementManager);
     if (!_isAchieved)
-        _jumpedCount = Platform::Engine::Store().LoadInt(JumpCountKey, 0);
+        _jumpedCount = std::max(0, Platform::Engine::Store().LoadInt(JumpCountKey, 0));
 }
 
 void JumpAchievement::AddJump() {
     if (_isAchieved)
         return;
-    ++_jumpedCount;
+    _jumpedCount = Shared::SaturatingAdd(_jumpedCount, 1);
     if (_jumpedCount >= jumpCount)
         Complete();
     _hasChanged = true;

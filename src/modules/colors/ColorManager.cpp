@@ -42,9 +42,10 @@ ColorPalette* ColorManager::GetCurrentPalette() const {
 }
 
 ColorPalette* ColorManager::NextPalette() {
-    ++_currentPaletteIndex;
-    if (_currentPaletteIndex >= static_cast<int>(palettes.size()) || _currentPaletteIndex < 0)
-        _currentPaletteIndex = 0;
+    // Compared before adding: a stored index at the top of the int range must not wrap.
+    const int last = static_cast<int>(palettes.size()) - 1;
+    _currentPaletteIndex =
+        _currentPaletteIndex < 0 || _currentPaletteIndex >= last ? 0 : _currentPaletteIndex + 1;
     _hasChanged = true;
     ColorPalette* palette = GetCurrentPalette();
     OnPaletteChanged.Invoke(palette);

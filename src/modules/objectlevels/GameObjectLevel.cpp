@@ -19,6 +19,12 @@ void GameObjectLevel::Describe(Platform::TypeBuilder<GameObjectLevel>& t) {
 }
 PLATFORM_REGISTER_TYPE(GameObjectLevel, "GameObjectLevel");
 
+int GameObjectLevel::MaxXp() const {
+    const long long threshold = initXp + static_cast<long long>(_currentLevel) * addXpOnLevel;
+    return static_cast<int>(std::clamp<long long>(threshold, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 std::string GameObjectLevel::LevelKey() const {
     return CurrentLevelKey + GetGameObject().Name();
 }
@@ -98,7 +104,9 @@ void GameObjectLevel::AddXp(int xpAmount) {
             }
             break;
         }
-        if (x < threshold)
+        // The top of the int range (only a damaged save gets there) is the last level: the
+        // experience keeps what it can hold instead of the level wrapping negative.
+        if (x < threshold || _currentLevel == std::numeric_limits<int>::max())
             break;
         StoreLevel(_currentLevel + 1);
         x -= threshold;

@@ -50,8 +50,9 @@ public:
 
     int CurrentLevel() const { return _currentLevel; }
     int CurrentXp() const { return _currentXp; }
-    // Experience needed to leave the current level.
-    int MaxXp() const { return initXp + _currentLevel * addXpOnLevel; }
+    // Experience needed to leave the current level; at the ends of the int range for a level
+    // so high (a damaged save) that the product does not fit.
+    int MaxXp() const;
 
     std::string LevelKey() const;
     std::string XpKey() const;

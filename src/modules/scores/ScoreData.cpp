@@ -1,5 +1,6 @@
 #include "modules/scores/ScoreData.h"
 
+#include "modules/shared/Saturating.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -70,14 +71,14 @@ void ScoreData::Save(bool force) {
 }
 
 void ScoreData::Add(int amount) {
-    StoreCurrentScore(Bound(_currentScore + amount));
+    StoreCurrentScore(Bound(Shared::SaturatingAdd(_currentScore, amount)));
     OnScoreModified.Invoke({_currentScore, _bestScore, amount, ModifyOperation::Add});
     UpdateBestScore();
     _hasChanged = true;
 }
 
 void ScoreData::Remove(int amount) {
-    StoreCurrentScore(Bound(_currentScore - amount));
+    StoreCurrentScore(Bound(Shared::SaturatingSubtract(_currentScore, amount)));
     OnScoreModified.Invoke({_currentScore, _bestScore, amount, ModifyOperation::Remove});
     UpdateBestScore();
     _hasChanged = true;

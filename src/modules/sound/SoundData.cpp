@@ -1,5 +1,6 @@
 #include "modules/sound/SoundData.h"
 
+#include "core/ModuleContracts.h"
 #include "modules/sound/SoundManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
@@ -30,8 +31,12 @@ void SoundData::PlayOneShot(Platform::AudioSource* audioSource) {
 }
 
 void SoundData::Play() {
-    if (SoundManager* manager = SoundManager::Instance())
-        PlayOneShot(manager->sfxAudioSource.Get());
+    SoundManager* manager = SoundManager::Instance();
+    if (!manager) {
+        Core::WarnMissingModule("SoundData", "SoundManager", "no sound is played");
+        return;
+    }
+    PlayOneShot(manager->sfxAudioSource.Get());
 }
 
 }  // namespace Tessel::Modules::SoundSystem

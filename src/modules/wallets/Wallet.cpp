@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modules/shared/Saturating.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/store/Store.h"
@@ -9,6 +10,8 @@
 namespace Tessel::Modules::WalletSystem {
 
 using Shared::ModifyOperation;
+using Shared::SaturatingAdd;
+using Shared::SaturatingSubtract;
 
 void Wallet::Describe(Platform::TypeBuilder<Wallet>& t) {
     t.Field("walletID", &Wallet::walletID)
@@ -46,7 +49,8 @@ void Wallet::StoreCurrentGameAmount(int value) {
 }
 
 void Wallet::Setup() {
-    StoreCurrentAmount(Platform::Engine::Store().LoadInt(StoreKey(), startAmount));
+    // No operation leaves a balance below 0, so a stored negative one is damage, not a debt.
+    StoreCurrentAmount(std::max(0, Platform::Engine::Store().LoadInt(StoreKey(), startAmount)));
     StoreCurrentGameAmount(0);
     _hasChanged = false;
 }
@@ -63,20 +67,20 @@ bool Wallet::Has(int amount) const {
 }
 
 void Wallet::Add(int amount) {
-    StoreCurrentAmount(std::max(0, _currentAmount + amount));
+    StoreCurrentAmount(std::max(0, SaturatingAdd(_currentAmount, amount)));
     OnWalletModified.Invoke({_currentAmount, amount, ModifyOperation::Add});
     _hasChanged = true;
-    StoreCurrentGameAmount(std::max(0, _currentGameAmount + amount));
+    StoreCurrentGameAmount(std::max(0, SaturatingAdd(_currentGameAmount, amount)));
     OnCurrentGameAmountModified.Invoke({_currentGameAmount, amount, ModifyOperation::Add});
 }
 
 bool Wallet::TryRemove(int amount, bool force) {
     if (_currentAmount < amount && !force)
         return false;
-    StoreCurrentAmount(std::max(0, _currentAmount - amount));
+    StoreCurrentAmount(std::max(0, SaturatingSubtract(_currentAmount, amount)));
     OnWalletModified.Invoke({_currentAmount, amount, ModifyOperation::Remove});
     _hasChanged = true;
-    StoreCurrentGameAmount(std::max(0, _currentGameAmount - amount));
+    StoreCurrentGameAmount(std::max(0, SaturatingSubtract(_currentGameAmount, amount)));
     OnCurrentGameAmountModified.Invoke({_currentGameAmount, amount, ModifyOperation::Remove});
     return true;
 }

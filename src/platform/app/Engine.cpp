@@ -1,8 +1,7 @@
 #include "platform/app/Engine.h"
 
-#include <cassert>
-
 #include "platform/audio/AudioMixer.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
 
@@ -15,8 +14,21 @@ Engine* gCurrent = nullptr;
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _random(_options.randomSeed ? _options.randomSeed : std::random_device{}()) {
-    assert(!gCurrent && "one engine at a time");
+    PLATFORM_CHECK(!gCurrent, "one engine at a time: an engine already runs");
     gCurrent = this;
+    _services.Provide(_clock);
+    _services.Provide(_input);
+    _services.Provide(_app);
+    _services.Provide(_random);
+    _services.Provide(_assets);
+    _services.Provide(_life);
+    _services.Provide(_routines);
+    _services.Provide(_tweens);
+    _services.Provide(_scenes);
+    // Made on first use, and the app may replace the store once it has opened the save.
+    _services.ProvideOnDemand<Platform::Store>(
+        [this]() -> Platform::Store& { return StoreService(); });
+    _services.ProvideOnDemand<AudioMixer>([this]() -> AudioMixer& { return AudioService(); });
 }
 
 Engine::~Engine() {
@@ -29,7 +41,8 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    assert(gCurrent && "no engine");
+    PLATFORM_CHECK(gCurrent != nullptr,
+                   "no engine: asked for before an engine was made or after it was destroyed");
     return *gCurrent;
 }
 
@@ -38,10 +51,21 @@ bool Engine::Exists() {
 }
 
 Platform::Store& Engine::Store() {
-    Engine& e = Get();
-    if (!e._store)
-        e._store = std::make_unique<Platform::Store>(":memory:");
-    return *e._store;
+    return Get().StoreService();
+}
+
+Platform::Store& Engine::StoreService() {
+    if (!_store)
+        _store = std::make_unique<Platform::Store>(":memory:");
+    return *_store;
+}
+
+bool Engine::FirstNotice(std::string_view key) {
+    auto& notices = Get()._notices;
+    if (notices.contains(key))
+        return false;
+    notices.emplace(key);
+    return true;
 }
 
 void Engine::SetStore(std::unique_ptr<Platform::Store> store) {
@@ -49,14 +73,17 @@ void Engine::SetStore(std::unique_ptr<Platform::Store> store) {
 }
 
 AudioMixer& Engine::Audio() {
-    Engine& e = Get();
-    if (!e._audio) {
+    return Get().AudioService();
+}
+
+AudioMixer& Engine::AudioService() {
+    if (!_audio) {
         AudioMixerOptions o;
-        o.openDevice = e._options.openAudioDevice;
-        o.contentDir = e._options.contentDir;
-        e._audio = std::make_unique<AudioMixer>(o);
+        o.openDevice = _options.openAudioDevice;
+        o.contentDir = _options.contentDir;
+        _audio = std::make_unique<AudioMixer>(o);
     }
-    return *e._audio;
+    return *_audio;
 }
 
 void Engine::Frame(float realDelta) {

@@ -1,7 +1,9 @@
 #pragma once
-// The engine: owner of every engine service and of the frame loop. One engine exists
-// at a time (the app's, or a test's); components reach the services through the
-// static accessors.
+// The engine: owner of every engine service and of the frame loop. It provides its
+// services in a ServiceRegistry that each of its scenes holds, so engine code reaches a
+// service through what owns the caller (its object, its scene), never through a
+// process-wide engine. One engine exists at a time (the app's, or a test's); the static
+// accessors below are for the layers above the engine, which run under that one engine.
 //
 // One frame, in order:
 //   1. input and window events are delivered (by the runner, before Frame)
@@ -18,10 +20,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/app/AppServices.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/LifeCycle.h"
@@ -36,6 +42,8 @@ class Store;
 
 struct EngineOptions {
     std::filesystem::path contentDir;
+    // False: no audio device; sounds keep time with the frame clock in silence and no clip
+    // is ever converted (headless runs, tests that do not listen).
     bool openAudioDevice = true;
     unsigned randomSeed = 0;  // 0: seeded from the system
 };
@@ -47,6 +55,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine; asking when there is none fails a PLATFORM_CHECK.
     static Engine& Get();
     static bool Exists();
 
@@ -63,8 +72,14 @@ public:
     static Platform::Store& Store();
     static AudioMixer& Audio();
 
+    // True the first time `key` is given while this engine lives: for a warning said once a
+    // run (a missing module, say) where every call would bury the log.
+    static bool FirstNotice(std::string_view key);
+
     void SetStore(std::unique_ptr<Platform::Store> store);
     const EngineOptions& Options() const { return _options; }
+    // Every service above, by type (what the engine's scenes hand to their objects).
+    ServiceRegistry& Services() { return _services; }
 
     // Runs one frame that lasted `realDelta` seconds of real time.
     void Frame(float realDelta);
@@ -74,18 +89,23 @@ public:
     std::function<void()> render;
 
 private:
+    Platform::Store& StoreService();
+    AudioMixer& AudioService();
+
     EngineOptions _options;
+    ServiceRegistry _services;  // first: it outlives every service it points at
     Platform::Clock _clock;
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
     AssetRegistry _assets;
     LifeCycle _life;
-    RoutineScheduler _routines;
+    RoutineScheduler _routines{_clock};
     TweenEngine _tweens;
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
-    SceneManager _scenes;  // last: its objects go first, while the services still exist
+    std::set<std::string, std::less<>> _notices;
+    SceneManager _scenes{_services};  // last: its objects go first, while the services exist
 };
 
 }  // namespace Platform

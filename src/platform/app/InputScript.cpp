@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "platform/app/AppServices.h"
 #include "platform/app/KeyNames.h"
@@ -179,14 +178,23 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
                                              std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("{}: is a folder, not an input script", file.string());
+        return std::nullopt;
+    }
+    // A path that opens is not yet a file that reads: the failure of the read itself must
+    // be seen, or the run goes on with no events.
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    char buffer[1 << 12];
+    while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0))
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (!in.is_open() || in.bad()) {
         error = fmt::format("{}: cannot read the input script", file.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(text, file.string(), error);
 }
 
 std::optional<long> InputScript::QuitFrame() const {

@@ -72,7 +72,17 @@ nlohmann::json SceneDump(SceneManager& scenes, Store& store) {
 }
 
 bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store) {
-    std::string text = SceneDump(scenes, store).dump(2) + "\n";
+    std::string text;
+    try {
+        // Keys of a damaged or foreign save and names made in code need not be UTF-8; the
+        // dump shows such bytes as U+FFFD rather than refusing the whole run's record.
+        text =
+            SceneDump(scenes, store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+            "\n";
+    } catch (const std::exception& e) {
+        Log::Error("Cannot make the dump for \"{}\": {}", file.string(), e.what());
+        return false;
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

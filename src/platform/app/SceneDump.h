@@ -11,7 +11,8 @@
 // loads ("DontDestroyOnLoad"), each tree depth-first in sibling order, inactive ones
 // included. Position and rotation are world values (rotation as Euler degrees), rounded
 // to 1e-5. Store values keep their type: bool as true/false, int as an integer, float
-// as a number.
+// as a number. Text that is not valid UTF-8 is written with U+FFFD in place of the bad
+// bytes.
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,8 @@ class Store;
 
 nlohmann::json SceneDump(SceneManager& scenes, Store& store);
 
-// Writes SceneDump to `file`; false (and one error line) when it cannot be written.
+// Writes SceneDump to `file`; false (and one error line) when it cannot be written. Never
+// throws.
 bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store);
 
 }  // namespace Platform

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/log/Log.h"
+
 namespace Platform {
 
 namespace {
@@ -19,16 +21,17 @@ std::shared_ptr<AudioClip> Fail(const std::filesystem::path& path, std::string_v
     return nullptr;
 }
 
-// Owns what SDL_LoadWAV returns so every exit path frees it.
-struct WavBuffer {
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    ~WavBuffer() { SDL_FreeWAV(data); }
-};
-
 struct StreamDeleter {
     void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
+using Stream = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
+
+// One stream does format, channel and rate conversion in one pass; a mono file comes out
+// with the same signal on both sides.
+Stream NewStream(const SDL_AudioSpec& from) {
+    return Stream(SDL_NewAudioStream(from.format, from.channels, from.freq, AUDIO_F32SYS,
+                                     AudioClip::kChannels, AudioClip::kSampleRate));
+}
 
 // Rates a sound file is recorded at; one outside them is a damaged header, and trusting it
 // sizes the conversion buffers by it (a rate of 1 Hz makes a 1 KB file 200 MB of samples).
@@ -64,10 +67,26 @@ std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fi
 
 }  // namespace
 
+// What SDL_LoadWAV returned, owned so every path frees it.
+struct AudioClip::Source {
+    std::filesystem::path path;
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    int frameBytes = 0;
+    ~Source() { SDL_FreeWAV(data); }
+};
+
 AudioClip::AudioClip(std::string name, std::vector<float> stereoSamples)
     : _name(std::move(name)), _samples(std::move(stereoSamples)) {
     _samples.resize(_samples.size() - _samples.size() % kChannels);
+    _frames = static_cast<int64_t>(_samples.size()) / kChannels;
 }
+
+AudioClip::AudioClip(std::string name, int64_t frames, std::unique_ptr<Source> source)
+    : _name(std::move(name)), _frames(frames), _source(std::move(source)) {}
+
+AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error) {
     std::error_code ec;
@@ -77,51 +96,67 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
         !ec && !problem.empty())
         return Fail(path, problem, error);
 
-    SDL_AudioSpec source{};
-    WavBuffer wav;
-    if (SDL_LoadWAV(path.string().c_str(), &source, &wav.data, &wav.length) == nullptr) {
+    auto source = std::make_unique<Source>();
+    source->path = path;
+    if (SDL_LoadWAV(path.string().c_str(), &source->spec, &source->data, &source->length) ==
+        nullptr) {
         return Fail(path, fmt::format("not a readable WAV file ({})", SDL_GetError()), error);
     }
-    if (wav.length == 0)
+    if (source->length == 0)
         return Fail(path, "the file holds no samples", error);
-    if (source.freq < kMinSourceRate || source.freq > kMaxSourceRate)
-        return Fail(path, fmt::format("unsupported sample rate {} Hz", source.freq), error);
 
-    // The stream does format, channel and rate conversion in one pass; a mono file comes out
-    // with the same signal on both sides.
-    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
-        source.format, source.channels, source.freq, AUDIO_F32SYS, kChannels, kSampleRate));
-    if (!stream)
+    const SDL_AudioSpec& spec = source->spec;
+    source->frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (source->frameBytes <= 0 || spec.freq <= 0)
+        return Fail(path, "unsupported format", error);
+    if (spec.freq < kMinSourceRate || spec.freq > kMaxSourceRate)
+        return Fail(path, fmt::format("unsupported sample rate {} Hz", spec.freq), error);
+    // Building the stream is what refuses a format SDL cannot convert; it is cheap, unlike
+    // running it, so a file that will never convert is found here rather than at its first
+    // play.
+    if (!NewStream(spec))
         return Fail(path, fmt::format("unsupported format ({})", SDL_GetError()), error);
+
+    const int inFrames = static_cast<int>(source->length) / source->frameBytes;
+    const auto frames =
+        static_cast<int64_t>(std::llround(static_cast<double>(inFrames) * kSampleRate / spec.freq));
+    if (frames == 0)
+        return Fail(path, "the file holds no samples", error);
+
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(path.stem().string(), frames, std::move(source)));
+}
+
+void AudioClip::Prepare() {
+    if (Prepared())
+        return;
+    // The source goes whatever happens: a clip is converted once, or stays silent.
+    const std::unique_ptr<Source> source = std::move(_source);
+    const SDL_AudioSpec& spec = source->spec;
 
     // SDL 2.26's resampler keeps its look-ahead to itself even on flush, which cuts ~12 ms off
     // the end. A tenth of a second of silence after the data pushes all of it out; the result
     // is then cut to the exact converted length.
-    const int frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
-    if (frameBytes <= 0 || source.freq <= 0)
-        return Fail(path, "unsupported format", error);
-    const int inFrames = static_cast<int>(wav.length) / frameBytes;
-    const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format) ? 0x00 : 0x80;
-    const std::vector<Uint8> padding(static_cast<size_t>(source.freq / 10 + 1) * frameBytes,
+    const int inFrames = static_cast<int>(source->length) / source->frameBytes;
+    const Uint8 silence = SDL_AUDIO_ISSIGNED(spec.format) ? 0x00 : 0x80;
+    const std::vector<Uint8> padding(static_cast<size_t>(spec.freq / 10 + 1) * source->frameBytes,
                                      silence);
-    if (SDL_AudioStreamPut(stream.get(), wav.data, inFrames * frameBytes) != 0 ||
-        SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) != 0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
-        return Fail(path, fmt::format("conversion failed ({})", SDL_GetError()), error);
+    Stream stream = NewStream(spec);
+    std::vector<float> samples(static_cast<size_t>(_frames) * kChannels);
+    const bool converted =
+        stream &&
+        SDL_AudioStreamPut(stream.get(), source->data, inFrames * source->frameBytes) == 0 &&
+        SDL_AudioStreamPut(stream.get(), padding.data(), static_cast<int>(padding.size())) == 0 &&
+        SDL_AudioStreamFlush(stream.get()) == 0 &&
+        SDL_AudioStreamGet(stream.get(), samples.data(),
+                           static_cast<int>(samples.size() * sizeof(float))) >= 0;
+    if (!converted) {
+        Log::Error("Audio: cannot convert '{}' ({}); the clip stays silent", source->path.string(),
+                   SDL_GetError());
+        return;
     }
-
-    const auto outFrames = static_cast<size_t>(
-        std::llround(static_cast<double>(inFrames) * kSampleRate / source.freq));
-    if (outFrames == 0)
-        return Fail(path, "the file holds no samples", error);
-    std::vector<float> samples(outFrames * kChannels);
-    const int got = SDL_AudioStreamGet(stream.get(), samples.data(),
-                                       static_cast<int>(samples.size() * sizeof(float)));
-    if (got < 0)
-        return Fail(path, fmt::format("conversion failed ({})", SDL_GetError()), error);
-    samples.resize(static_cast<size_t>(got) / sizeof(float));
-
-    return std::make_shared<AudioClip>(path.stem().string(), std::move(samples));
+    // Should the stream give less than the exact length, the rest stays silent.
+    _samples = std::move(samples);
 }
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/ContentName.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -55,15 +56,23 @@ AudioMixer::~AudioMixer() {
 
 void SDLCALL AudioMixer::Callback(void* self, Uint8* stream, int length) {
     const int frames = length / static_cast<int>(sizeof(float) * kChannels);
-    static_cast<AudioMixer*>(self)->Mix(reinterpret_cast<float*>(stream), frames);
+    auto* mixer = static_cast<AudioMixer*>(self);
+    std::lock_guard lock(mixer->_mutex);
+    mixer->MixLocked(reinterpret_cast<float*>(stream), frames);
 }
 
 void AudioMixer::Mix(float* out, int frames) {
+    std::lock_guard lock(_mutex);
+    for (AudioPlayer* p : _players)
+        p->PrepareVoices();
+    MixLocked(out, frames);
+}
+
+void AudioMixer::MixLocked(float* out, int frames) {
     if (frames <= 0)
         return;
     const size_t count = static_cast<size_t>(frames) * kChannels;
     std::fill(out, out + count, 0.0f);
-    std::lock_guard lock(_mutex);
     for (AudioPlayer* p : _players)
         p->MixInto(out, frames);
     for (size_t i = 0; i < count; ++i)
@@ -86,10 +95,18 @@ std::shared_ptr<AudioClip> AudioMixer::LoadClip(std::string_view name) {
     if (auto it = _clips.find(key); it != _clips.end())
         return it->second;
 
-    std::string error;
-    auto clip = AudioClip::Load(_options.contentDir / "sounds" / (key + ".wav"), &error);
-    if (!clip)
-        Log::Error(error);
+    std::shared_ptr<AudioClip> clip;
+    if (!ValidContentName(key)) {
+        Log::Error(
+            "Audio: \"{}\" is not a valid clip name (a path under {} without the "
+            "\".wav\", with no \"..\", \".\" or empty parts and no leading \"/\")",
+            key, (_options.contentDir / "sounds").string());
+    } else {
+        std::string error;
+        clip = AudioClip::Load(_options.contentDir / "sounds" / (key + ".wav"), &error);
+        if (!clip)
+            Log::Error(error);
+    }
     _clips.emplace(key, clip);
     return clip;
 }

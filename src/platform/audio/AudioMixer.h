@@ -4,8 +4,10 @@
 // audio callback. Without a device the game runs on in silence: players keep their state and
 // Update moves their voices on with the frame clock, so sounds still end when they should.
 //
-// The callback takes the same lock as the main thread and never allocates or logs; it calls
-// Mix, which tests also call directly on a mixer that opened no device.
+// The callback takes the same lock as the main thread and never allocates or logs: the clips
+// it reads were converted on the main thread when their voices started. Without a device
+// the owner may call Mix itself (tests, offline rendering), and nothing is converted unless
+// it does: a run that only keeps time with Update never converts a clip.
 
 #include <filesystem>
 #include <memory>
@@ -48,15 +50,21 @@ public:
     bool DeviceOpen() const { return _device != 0; }
 
     // Writes `frames` frames of interleaved stereo float32 to `out` (2 * frames floats),
-    // advancing every voice. Output is clamped to [-1, 1].
+    // advancing every voice. Output is clamped to [-1, 1]. For an owner that mixes on its
+    // own thread (a mixer without a device): clips that have not been converted yet are
+    // converted here first.
     void Mix(float* out, int frames);
 
     // Called once per frame with the real frame time. With no device running, moves every
     // voice on by that much in silence; with a device it does nothing (the callback does it).
     void Update(float realDeltaSeconds);
 
-    // The clip <contentDir>/sounds/<name>.wav, read on first use and shared afterwards. A
-    // missing or bad file logs one error naming the file and yields null (also remembered).
+    // The clip <contentDir>/sounds/<name>.wav, read on first use and shared afterwards; its
+    // samples are converted when they are first mixed (see AudioClip::Prepare). The name
+    // follows the content folder's file-name rule (ValidContentName): an absolute path or a
+    // ".." part is refused, so content cannot read a file outside the content folder. A bad
+    // name, a missing or a bad file logs one error naming it and yields null (also
+    // remembered).
     std::shared_ptr<AudioClip> LoadClip(std::string_view name);
 
     int PlayerCount() const;
@@ -65,6 +73,8 @@ private:
     friend class AudioPlayer;
 
     static void SDLCALL Callback(void* self, Uint8* stream, int length);
+    // Mixer lock held; the voices' clips are prepared.
+    void MixLocked(float* out, int frames);
     void Register(AudioPlayer* player);
     void Unregister(AudioPlayer* player);
 

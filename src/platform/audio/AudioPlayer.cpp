@@ -31,7 +31,25 @@ void AudioPlayer::SetClip(std::shared_ptr<AudioClip> clip) {
     _main = {};
 }
 
+// The audio thread must find a voice's samples ready: with a device running, a clip is
+// converted here, before its voice is published under the lock. Without a device nothing
+// converts until an owner's Mix needs the samples (see AudioMixer::Mix).
+void AudioPlayer::PrepareForDevice(AudioClip* clip) const {
+    if (clip != nullptr && _mixer != nullptr && _mixer->DeviceOpen())
+        clip->Prepare();
+}
+
+void AudioPlayer::PrepareVoices() {
+    if (_main.active)
+        _main.clip->Prepare();
+    for (Voice& v : _oneShots) {
+        if (v.active)
+            v.clip->Prepare();
+    }
+}
+
 void AudioPlayer::Play() {
+    PrepareForDevice(_clip.get());
     auto lock = Lock();
     _main = {};
     if (!_clip || _clip->Frames() == 0)
@@ -54,6 +72,7 @@ void AudioPlayer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     if (clip->Frames() == 0)
         return;
+    PrepareForDevice(clip.get());
     auto lock = Lock();
     auto slot =
         std::find_if(_oneShots.begin(), _oneShots.end(), [](const Voice& v) { return !v.active; });
@@ -127,12 +146,14 @@ void AudioPlayer::Advance(int64_t frames) {
 }
 
 void AudioPlayer::MixVoice(Voice& voice, bool loop, float gain, float* out, int frames) const {
-    if (gain == 0.0f) {
+    const int64_t n = voice.clip->Frames();
+    const std::span<const float> samples = voice.clip->Samples();
+    // A clip whose conversion failed keeps time in silence.
+    if (gain == 0.0f || samples.size() < static_cast<size_t>(n) * AudioClip::kChannels) {
         AdvanceVoice(voice, loop, frames);
         return;
     }
-    const float* s = voice.clip->Samples().data();
-    const int64_t n = voice.clip->Frames();
+    const float* s = samples.data();
     const double step = _pitch;
     double pos = voice.position;
     for (int i = 0; i < frames; ++i) {

@@ -80,6 +80,9 @@ private:
     };
 
     std::unique_lock<std::mutex> Lock() const;
+    void PrepareForDevice(AudioClip* clip) const;
+    // Main thread, mixer lock held: converts the clips of the voices that sound.
+    void PrepareVoices();
     // Audio thread, mixer lock held. Adds this player's voices to `out` (interleaved stereo).
     void MixInto(float* out, int frames);
     // Mixer lock held. Moves every voice on by `frames` output frames without sounding.

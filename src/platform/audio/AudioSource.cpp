@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 
 namespace Platform {
 
@@ -15,14 +15,18 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("mute", &AudioSource::mute)
         .Field("playOnAwake", &AudioSource::playOnAwake);
 }
-PLATFORM_REGISTER_TYPE(AudioSource, "AudioSource");
 
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
+// The mixer of the engine this source's scene runs under.
+AudioMixer& AudioSource::Mixer() const {
+    return Services().Get<AudioMixer>();
+}
+
 AudioPlayer& AudioSource::Player() {
     if (!_player) {
-        _player = std::make_unique<AudioPlayer>(Engine::Audio());
+        _player = std::make_unique<AudioPlayer>(Mixer());
         _player->SetVolume(volume);
         _player->SetPitch(pitch);
         _player->SetLoop(loop);
@@ -38,7 +42,7 @@ void AudioSource::ApplyClip() {
     if (_loadedClip == clip && (_player->Clip() || clip.empty()))
         return;
     _loadedClip = clip;
-    _player->SetClip(clip.empty() ? nullptr : Engine::Audio().LoadClip(clip));
+    _player->SetClip(clip.empty() ? nullptr : Mixer().LoadClip(clip));
 }
 
 void AudioSource::Play() {
@@ -58,7 +62,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
         Log::Warning("AudioSource on {}: PlayOneShot without a clip", GetGameObject().Name());
         return;
     }
-    Player().PlayOneShot(Engine::Audio().LoadClip(clipName), volumeScale);
+    Player().PlayOneShot(Mixer().LoadClip(clipName), volumeScale);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clipData, float volumeScale) {

@@ -14,6 +14,7 @@
 
 namespace Platform {
 
+class AudioMixer;
 template <typename T>
 class TypeBuilder;
 
@@ -61,6 +62,7 @@ public:
 
 private:
     void ApplyClip();
+    AudioMixer& Mixer() const;
 
     std::unique_ptr<AudioPlayer> _player;
     std::string _loadedClip;

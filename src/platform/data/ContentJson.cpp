@@ -8,6 +8,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/data/NameInMessage.h"
+
 namespace Platform {
 
 namespace {
@@ -34,7 +36,8 @@ public:
     bool key(string_t& k) override {
         Frame& f = _frames.back();
         if (f.value->contains(k))
-            repeatedKeys.push_back(Path(_frames.size() - 1) + "/" + JsonPointerSegment(k));
+            repeatedKeys.push_back(Path(_frames.size() - 1) + "/" +
+                                   JsonPointerSegment(Shortened(k)));
         f.key = std::move(k);
         f.hasKey = true;
         return true;
@@ -110,7 +113,7 @@ private:
                 if (f.count > 0)
                     p += "/" + std::to_string(f.count - 1);
             } else if (f.hasKey) {
-                p += "/" + JsonPointerSegment(f.key);
+                p += "/" + JsonPointerSegment(Shortened(f.key));
             }
         }
         return p.empty() ? "/" : p;
@@ -167,6 +170,24 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
 
 std::optional<Json> ParseContentJson(std::string_view text, const std::string& file,
                                      std::vector<ContentError>& errors) {
+    // The parser takes a NUL byte for the end of the text and would silently drop what
+    // follows it: a file cut short by a crash and padded with zeros, or two files run
+    // together, would read as a smaller, valid one.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        ContentSax before;
+        std::string path = "/";
+        try {
+            if (!Json::sax_parse(text.substr(0, nul), &before, Json::input_format_t::json, true,
+                                 false))
+                path = before.errorPath;
+        } catch (const std::exception&) {
+        }
+        const TextPosition pos = PositionOf(text, nul);
+        errors.push_back({file, path, pos.line,
+                          "a NUL byte at column " + std::to_string(pos.column) +
+                              ": content files are text, with nothing after their JSON value"});
+        return std::nullopt;
+    }
     ContentSax sax;
     bool ok = false;
     try {
@@ -255,6 +276,10 @@ const Json* Member(const Json& j, std::string_view key) {
 }
 
 std::string ClosestName(std::string_view name, const std::vector<std::string_view>& candidates) {
+    // No registered name is this long, so nothing can be a slip of the keyboard away; the
+    // distance of a huge name to every candidate would cost seconds.
+    if (name.size() > 4 * kNameShownBytes)
+        return {};
     std::string_view best;
     std::size_t bestDistance = std::string::npos;
     for (auto c : candidates) {
@@ -276,9 +301,9 @@ void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, R
         const std::string& key = it.key();
         if (std::find(allowed.begin(), allowed.end(), key) != allowed.end())
             continue;
-        ScopedPath p(ctx, JsonPointerSegment(key));
+        ScopedPath p(ctx, JsonPointerSegment(Shortened(key)));
         std::string hint = ClosestName(key, std::vector<std::string_view>(allowed));
-        ctx.Error("unknown key \"" + key + "\"" +
+        ctx.Error("unknown key " + Quoted(key) +
                   (hint.empty() ? std::string() : " (did you mean \"" + hint + "\"?)"));
     }
 }

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ContentError.h"
+#include "platform/data/ReadContext.h"
+#include "platform/object/Json.h"
 
 namespace Platform {
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <set>
 
-#include "platform/app/Engine.h"
 #include "platform/data/ContentJson.h"
+#include "platform/data/ContentName.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/log/Log.h"
 
@@ -18,26 +20,6 @@ namespace {
 // A chain this long is a mistake long before it is a design; the limit keeps the
 // recursive template reads bounded whatever the files say.
 constexpr std::size_t kMaxTemplateNesting = 32;
-
-// Scene and template names become file paths under the content folder: plain relative
-// paths only, so no name can reach outside it.
-bool ValidContentName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(
-            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (seg.empty() || seg == "." || seg == "..")
-            return false;
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
 
 std::vector<fs::path> JsonFilesUnder(const fs::path& dir, std::vector<ContentError>& errors) {
     std::vector<fs::path> files;
@@ -79,19 +61,179 @@ const TypeInfo* AssetType(const Json& j, ReadContext& ctx) {
     const std::string& name = j.get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Global().Find(name);
     if (!type) {
-        ctx.Error("unknown data asset type \"" + name + "\"" + AssetTypeHint(name));
+        ctx.Error("unknown data asset type " + Quoted(name) + AssetTypeHint(name));
         return nullptr;
     }
     if (!type->isAsset) {
-        ctx.Error("\"" + name + "\" is a component type, not a data asset");
+        ctx.Error(Quoted(name) + " is a component type, not a data asset");
         return nullptr;
     }
     if (!type->create) {
-        ctx.Error("data asset type \"" + name +
-                  "\" cannot be created (it is abstract or has no default constructor)");
+        ctx.Error("data asset type " + Quoted(name) +
+                  " cannot be created (it is abstract or has no default constructor)");
         return nullptr;
     }
     return type;
+}
+
+// The readers answer anything a file holds with errors, not exceptions. Should a library
+// throw regardless (memory, a bug), the work is refused with the reason instead of ending
+// the process, and no template is left marked as being read.
+template <typename Work>
+bool Guarded(const fs::path& where, std::vector<std::string>& loading,
+             std::vector<ContentError>& errors, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        loading.clear();
+        errors.push_back({DisplayPath(where), "", 0, std::string("internal error: ") + e.what()});
+        return false;
+    }
+}
+
+// ---- data assets: every asset of the folder is created, by name, before any field is
+// read, so assets may name each other across files.
+
+using FirstSeen = std::map<std::string, std::string, std::less<>>;  // asset name → where
+
+struct AssetEntry {
+    const Json* entry;
+    std::optional<std::size_t> index;  // in the file's "assets" list; none: the whole file
+};
+
+struct PendingAsset {
+    DataAsset* asset;
+    const TypeInfo* type;
+    AssetEntry at;
+};
+
+// One file under assets/: its document, and the assets it made whose fields are still to
+// be read. Entries point into the document, so a file is never moved once read.
+struct AssetFile {
+    std::string display;
+    Json doc;
+    std::vector<PendingAsset> assets;
+};
+
+// The JSON path of an entry: "/assets/<i>" inside a list, the root for a one-asset file.
+class AtEntry {
+public:
+    AtEntry(ReadContext& ctx, std::optional<std::size_t> index) {
+        if (index) {
+            _list.emplace(ctx, "assets");
+            _item.emplace(ctx, *index);
+        }
+    }
+
+private:
+    std::optional<ScopedPath> _list;
+    std::optional<ScopedPath> _item;
+};
+
+// A file holds one asset (an object with "type") or {"assets": [...]}.
+std::vector<AssetEntry> AssetEntries(const Json& doc, ReadContext& ctx) {
+    std::vector<AssetEntry> entries;
+    const Json* list = Member(doc, "assets");
+    if (doc.is_object() && doc.contains("type")) {
+        entries.push_back({&doc, std::nullopt});
+    } else if (list) {
+        CheckKeys(doc, {"assets"}, ctx);
+        ScopedPath p(ctx, "assets");
+        if (!list->is_array()) {
+            ctx.Error("expected an array of data assets, got " + JsonTypeName(*list));
+        } else {
+            for (std::size_t i = 0; i < list->size(); ++i)
+                entries.push_back({&(*list)[i], i});
+        }
+    } else {
+        ctx.Error(
+            "expected a data asset (an object with \"type\" and \"name\") or "
+            "{\"assets\": [...]}, got " +
+            (doc.is_object() ? std::string("an object without \"type\"") : JsonTypeName(doc)));
+    }
+    return entries;
+}
+
+const TypeInfo* EntryType(const Json& entry, ReadContext& ctx) {
+    const Json* t = Member(entry, "type");
+    if (!t) {
+        ctx.Error("missing \"type\" (the registered data asset type name)");
+        return nullptr;
+    }
+    ScopedPath p(ctx, "type");
+    return AssetType(*t, ctx);
+}
+
+// The entry's name, or "" after saying why it cannot have it.
+std::string EntryName(const Json& entry, ReadContext& ctx, const AssetRegistry& assets,
+                      const FirstSeen& firstSeen) {
+    const Json* n = Member(entry, "name");
+    if (!n) {
+        ctx.Error("missing \"name\" (every data asset needs one)");
+        return {};
+    }
+    ScopedPath p(ctx, "name");
+    if (!n->is_string()) {
+        ctx.Error("expected an asset name, got " + JsonTypeName(*n));
+        return {};
+    }
+    const std::string& name = n->get_ref<const std::string&>();
+    if (name.empty()) {
+        ctx.Error("the asset name is empty");
+        return {};
+    }
+    if (assets.Find(name)) {
+        auto first = firstSeen.find(name);
+        ctx.Error("duplicate asset name " + Quoted(name) + " (" +
+                  (first != firstSeen.end() ? "first in " + first->second
+                                            : std::string("already registered")) +
+                  ")");
+        return {};
+    }
+    return name;
+}
+
+// Reads one file and creates its assets, each under its name, with no field read yet.
+void CreateAssets(AssetFile& f, const fs::path& path, AssetRegistry& assets, FirstSeen& firstSeen,
+                  std::vector<ContentError>& errors) {
+    f.display = DisplayPath(path);
+    std::optional<Json> doc = ReadContentFile(path, f.display, errors);
+    if (!doc)
+        return;
+    f.doc = std::move(*doc);
+    ReadContext ctx(f.display, errors, &assets);
+    for (const AssetEntry& at : AssetEntries(f.doc, ctx)) {
+        AtEntry here(ctx, at.index);
+        if (!at.entry->is_object()) {
+            ctx.Error("expected a data asset (an object with \"type\" and \"name\"), got " +
+                      JsonTypeName(*at.entry));
+            continue;
+        }
+        const TypeInfo* type = EntryType(*at.entry, ctx);
+        const std::string name = EntryName(*at.entry, ctx, assets, firstSeen);
+        if (!type || name.empty())
+            continue;
+        std::unique_ptr<DataAsset> asset = CreateAsset(*type);
+        asset->SetName(name);
+        DataAsset* raw = asset.get();
+        if (!assets.Add(std::move(asset)))
+            continue;
+        firstSeen.emplace(name, f.display + " at " + ctx.Path());
+        f.assets.push_back({raw, type, at});
+    }
+}
+
+// The fields of a file's assets; asset names resolve once the whole file is read.
+void ReadAssetFields(const AssetFile& f, AssetRegistry& assets, std::vector<ContentError>& errors) {
+    if (f.assets.empty())
+        return;
+    ReadContext ctx(f.display, errors, &assets);
+    for (const PendingAsset& p : f.assets) {
+        AtEntry here(ctx, p.at.index);
+        ReadRegisteredFields(*p.asset, *p.type, *p.at.entry, ctx, {"type", "name"});
+    }
+    ctx.RunDeferred();
 }
 
 }  // namespace
@@ -115,25 +257,20 @@ fs::path ContentLibrary::TemplatePath(std::string_view name) const {
 }
 
 const AssetRegistry* ContentLibrary::CurrentAssets() const {
-    if (_assets)
-        return _assets;
-    return Engine::Exists() ? &Engine::Assets() : nullptr;
+    return _assets;
 }
 
 // ---- manifest and data assets ---------------------------------------------------------
 
 bool ContentLibrary::Load(AssetRegistry& assets, std::vector<ContentError>& errors) {
     const std::size_t before = errors.size();
-    try {
+    Guarded(_dir, _loading, errors, [&] {
         _assets = &assets;
         // Cached prototypes may point at assets of an earlier load.
         _templates.clear();
         ReadManifest(errors);
         LoadAssets(assets, errors);
-    } catch (const std::exception& e) {
-        _loading.clear();
-        errors.push_back({DisplayPath(_dir), "", 0, std::string("internal error: ") + e.what()});
-    }
+    });
     RemoveDuplicateErrors(errors, before);
     LogErrors(errors, before);
     return errors.size() == before;
@@ -170,16 +307,16 @@ void ContentLibrary::ReadManifest(std::vector<ContentError>& errors) {
         if (!s.is_string()) {
             ctx.Error("expected a scene name, got " + JsonTypeName(s));
         } else if (!ValidContentName(s.get_ref<const std::string&>())) {
-            ctx.Error("\"" + s.get<std::string>() + "\" is not a valid scene name");
+            ctx.Error(Quoted(s.get_ref<const std::string&>()) + " is not a valid scene name");
         } else {
             name = s.get<std::string>();
             auto first = std::find(_scenes.begin(), _scenes.end(), name);
             std::error_code ec;
             if (first != _scenes.end()) {
-                ctx.Error("duplicate scene name \"" + name + "\" (also at /scenes/" +
+                ctx.Error("duplicate scene name " + Quoted(name) + " (also at /scenes/" +
                           std::to_string(first - _scenes.begin()) + ")");
             } else if (!fs::is_regular_file(ScenePath(name), ec)) {
-                ctx.Error("scene \"" + name + "\" has no file (expected " +
+                ctx.Error("scene " + Quoted(name) + " has no file (expected " +
                           DisplayPath(ScenePath(name)) + ")");
             }
         }
@@ -189,120 +326,13 @@ void ContentLibrary::ReadManifest(std::vector<ContentError>& errors) {
 }
 
 void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>& errors) {
-    struct Pending {
-        DataAsset* asset;
-        const TypeInfo* type;
-        const Json* entry;
-        std::optional<std::size_t> index;  // in the file's "assets" list
-    };
-    struct File {
-        std::string display;
-        Json doc;
-        std::vector<Pending> assets;
-    };
-
     const std::vector<fs::path> paths = JsonFilesUnder(_dir / "assets", errors);
-    std::vector<File> files;
-    files.reserve(paths.size());  // entries point into the documents: no reallocation
-    std::map<std::string, std::string, std::less<>> firstSeen;  // name → where
-
-    // Pass 1: every asset exists, by name, before any field is read.
-    for (const fs::path& path : paths) {
-        File& f = files.emplace_back();
-        f.display = DisplayPath(path);
-        std::optional<Json> doc = ReadContentFile(path, f.display, errors);
-        if (!doc)
-            continue;
-        f.doc = std::move(*doc);
-        ReadContext ctx(f.display, errors, &assets);
-
-        std::vector<std::pair<const Json*, std::optional<std::size_t>>> entries;
-        const Json* list = Member(f.doc, "assets");
-        if (f.doc.is_object() && f.doc.contains("type")) {
-            entries.emplace_back(&f.doc, std::nullopt);
-        } else if (list) {
-            CheckKeys(f.doc, {"assets"}, ctx);
-            ScopedPath p(ctx, "assets");
-            if (!list->is_array()) {
-                ctx.Error("expected an array of data assets, got " + JsonTypeName(*list));
-            } else {
-                for (std::size_t i = 0; i < list->size(); ++i)
-                    entries.emplace_back(&(*list)[i], i);
-            }
-        } else {
-            ctx.Error(
-                "expected a data asset (an object with \"type\" and \"name\") or "
-                "{\"assets\": [...]}, got " +
-                (f.doc.is_object() ? std::string("an object without \"type\"")
-                                   : JsonTypeName(f.doc)));
-        }
-
-        for (auto& [entry, index] : entries) {
-            std::optional<ScopedPath> inList;
-            std::optional<ScopedPath> atItem;
-            if (index) {
-                inList.emplace(ctx, "assets");
-                atItem.emplace(ctx, *index);
-            }
-            if (!entry->is_object()) {
-                ctx.Error("expected a data asset (an object with \"type\" and \"name\"), got " +
-                          JsonTypeName(*entry));
-                continue;
-            }
-            const TypeInfo* type = nullptr;
-            if (const Json* t = Member(*entry, "type")) {
-                ScopedPath p(ctx, "type");
-                type = AssetType(*t, ctx);
-            } else {
-                ctx.Error("missing \"type\" (the registered data asset type name)");
-            }
-            std::string name;
-            if (const Json* n = Member(*entry, "name")) {
-                ScopedPath p(ctx, "name");
-                if (!n->is_string()) {
-                    ctx.Error("expected an asset name, got " + JsonTypeName(*n));
-                } else if (n->get_ref<const std::string&>().empty()) {
-                    ctx.Error("the asset name is empty");
-                } else if (assets.Find(n->get_ref<const std::string&>())) {
-                    auto first = firstSeen.find(n->get_ref<const std::string&>());
-                    ctx.Error("duplicate asset name \"" + n->get<std::string>() + "\" (" +
-                              (first != firstSeen.end() ? "first in " + first->second
-                                                        : std::string("already registered")) +
-                              ")");
-                } else {
-                    name = n->get<std::string>();
-                }
-            } else {
-                ctx.Error("missing \"name\" (every data asset needs one)");
-            }
-            if (!type || name.empty())
-                continue;
-            std::unique_ptr<DataAsset> asset = type->CreateAsset();
-            asset->SetName(name);
-            DataAsset* raw = asset.get();
-            if (!assets.Add(std::move(asset)))
-                continue;
-            firstSeen.emplace(name, f.display + " at " + ctx.Path());
-            f.assets.push_back({raw, type, entry, index});
-        }
-    }
-
-    // Pass 2: fields, with asset names resolved once the file is read.
-    for (File& f : files) {
-        if (f.assets.empty())
-            continue;
-        ReadContext ctx(f.display, errors, &assets);
-        for (const Pending& p : f.assets) {
-            std::optional<ScopedPath> inList;
-            std::optional<ScopedPath> atItem;
-            if (p.index) {
-                inList.emplace(ctx, "assets");
-                atItem.emplace(ctx, *p.index);
-            }
-            ReadRegisteredFields(*p.asset, *p.type, *p.entry, ctx, {"type", "name"});
-        }
-        ctx.RunDeferred();
-    }
+    std::vector<AssetFile> files(paths.size());
+    FirstSeen firstSeen;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        CreateAssets(files[i], paths[i], assets, firstSeen, errors);
+    for (const AssetFile& f : files)
+        ReadAssetFields(f, assets, errors);
 }
 
 // ---- scenes -------------------------------------------------------------------------
@@ -340,13 +370,7 @@ bool ContentLibrary::BuildSceneFile(const std::filesystem::path& file,
                                     std::vector<ContentError>& errors) {
     const std::size_t before = errors.size();
     bool ok = false;
-    try {
-        ok = BuildFile(file, roots, errors);
-    } catch (const std::exception& e) {
-        _loading.clear();
-        errors.push_back({DisplayPath(file), "", 0, std::string("internal error: ") + e.what()});
-        ok = false;
-    }
+    Guarded(file, _loading, errors, [&] { ok = BuildFile(file, roots, errors); });
     LogErrors(errors, before);
     return ok;
 }
@@ -404,7 +428,7 @@ bool ContentLibrary::BuildFile(const std::filesystem::path& file,
 
 bool ContentLibrary::CheckAll(std::vector<ContentError>& errors) {
     const std::size_t before = errors.size();
-    try {
+    Guarded(_dir, _loading, errors, [&] {
         if (!_manifestRead)
             ReadManifest(errors);
         std::set<std::string, std::less<>> checked;
@@ -426,10 +450,7 @@ bool ContentLibrary::CheckAll(std::vector<ContentError>& errors) {
             const TemplateEntry& entry = LoadTemplate(name);
             errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
         }
-    } catch (const std::exception& e) {
-        _loading.clear();
-        errors.push_back({DisplayPath(_dir), "", 0, std::string("internal error: ") + e.what()});
-    }
+    });
     RemoveDuplicateErrors(errors, before);
     LogErrors(errors, before);
     return errors.size() == before;
@@ -442,10 +463,10 @@ const GameObject* ContentLibrary::Template(std::string_view name,
     const std::size_t before = errors.size();
     const std::string n(name);
     const GameObject* prototype = nullptr;
-    try {
+    const bool answered = Guarded(TemplatePath(n), _loading, errors, [&] {
         if (!ValidContentName(n)) {
             errors.push_back({DisplayPath(_dir / "templates"), "", 0,
-                              "\"" + n + "\" is not a valid template name"});
+                              Quoted(n) + " is not a valid template name"});
         } else {
             const TemplateEntry& entry = LoadTemplate(n);
             if (entry.prototype)
@@ -455,20 +476,15 @@ const GameObject* ContentLibrary::Template(std::string_view name,
             else
                 errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
         }
-    } catch (const std::exception& e) {
-        _loading.clear();
-        errors.push_back(
-            {DisplayPath(TemplatePath(n)), "", 0, std::string("internal error: ") + e.what()});
-        prototype = nullptr;
-    }
+    });
     LogErrors(errors, before);
-    return prototype;
+    return answered ? prototype : nullptr;
 }
 
 const GameObject* ContentLibrary::PlaceTemplate(const std::string& name, ReadContext& ctx,
                                                 std::vector<ContentError>& errors) {
     if (!ValidContentName(name)) {
-        ctx.Error("\"" + name + "\" is not a valid template name");
+        ctx.Error(Quoted(name) + " is not a valid template name");
         return nullptr;
     }
     auto loading = std::find(_loading.begin(), _loading.end(), name);
@@ -487,14 +503,14 @@ const GameObject* ContentLibrary::PlaceTemplate(const std::string& name, ReadCon
     if (entry.prototype)
         return entry.prototype.get();
     if (entry.missing) {
-        ctx.Error("unknown template \"" + name + "\" (no file " + DisplayPath(TemplatePath(name)) +
-                  ")");
+        ctx.Error("unknown template " + Quoted(name) + " (no file " +
+                  DisplayPath(TemplatePath(name)) + ")");
         return nullptr;
     }
     // The template's own errors travel with the file that placed it: whoever reads the
     // refusal of a scene sees why.
     errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
-    ctx.Error("template \"" + name + "\" is refused (its errors are listed with it)");
+    ctx.Error("template " + Quoted(name) + " is refused (its errors are listed with it)");
     return nullptr;
 }
 

@@ -24,8 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/ContentError.h"
 #include "platform/data/DataAsset.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ReadContext.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 

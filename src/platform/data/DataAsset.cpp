@@ -1,6 +1,15 @@
 #include "platform/data/DataAsset.h"
 
+#include "platform/scene/TypeInfo.h"
+
 namespace Platform {
+
+std::unique_ptr<DataAsset> CreateAsset(const TypeInfo& type) {
+    if (!type.create || !type.isAsset)
+        return nullptr;
+    auto o = type.create();
+    return std::unique_ptr<DataAsset>(static_cast<DataAsset*>(o.release()));
+}
 
 bool AssetRegistry::Add(std::unique_ptr<DataAsset> asset) {
     if (!asset || _assets.count(asset->Name()))

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
+
+struct TypeInfo;
 
 class DataAsset : public EngineObject {
 public:
@@ -22,6 +24,10 @@ public:
 private:
     std::string _name;
 };
+
+// A new asset of a registered asset type; null for components and types that cannot be
+// made.
+std::unique_ptr<DataAsset> CreateAsset(const TypeInfo& type);
 
 class AssetRegistry {
 public:

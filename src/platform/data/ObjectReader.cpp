@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/data/ContentJson.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/scene/Instantiate.h"
 
 namespace Platform {
@@ -33,16 +35,16 @@ const TypeInfo* ComponentType(const Json& j, ReadContext& ctx) {
     const std::string& name = j.get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Global().Find(name);
     if (!type) {
-        ctx.Error("unknown component type \"" + name + "\"" + ComponentTypeHint(name));
+        ctx.Error("unknown component type " + Quoted(name) + ComponentTypeHint(name));
         return nullptr;
     }
     if (type->isAsset) {
-        ctx.Error("\"" + name + "\" is a data asset type, not a component");
+        ctx.Error(Quoted(name) + " is a data asset type, not a component");
         return nullptr;
     }
     if (!type->create) {
-        ctx.Error("component type \"" + name +
-                  "\" cannot be created (it is abstract or has no default constructor)");
+        ctx.Error("component type " + Quoted(name) +
+                  " cannot be created (it is abstract or has no default constructor)");
         return nullptr;
     }
     return type;
@@ -59,8 +61,8 @@ void ReadEnabled(const Json& entry, Component& c, ReadContext& ctx) {
 
 std::string ObjectInTemplate(const std::string& path, const std::string& templateName) {
     if (path.empty())
-        return "the root of template \"" + templateName + "\"";
-    return "object \"" + path + "\" of template \"" + templateName + "\"";
+        return "the root of template " + Quoted(templateName);
+    return "object " + Quoted(path) + " of template " + Quoted(templateName);
 }
 
 }  // namespace
@@ -71,13 +73,13 @@ void ReadRegisteredFields(EngineObject& target, const TypeInfo& type, const Json
         const std::string& key = it.key();
         if (std::find(ownKeys.begin(), ownKeys.end(), key) != ownKeys.end())
             continue;
-        ScopedPath p(ctx, JsonPointerSegment(key));
+        ScopedPath p(ctx, JsonPointerSegment(Shortened(key)));
         const FieldInfo* field = type.FindField(key);
         if (!field) {
             std::vector<std::string_view> names(ownKeys);
             for (auto& f : type.fields)
                 names.push_back(f.name);
-            ctx.Error("unknown field \"" + key + "\" of " + type.name +
+            ctx.Error("unknown field " + Quoted(key) + " of " + type.name +
                       Hint(ClosestName(key, names)));
             continue;
         }
@@ -255,16 +257,16 @@ void ObjectReader::ReadOverrides(const Json& j, GameObject& root, const std::str
     std::vector<std::pair<const GameObject*, std::string>> seen;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& path = it.key();
-        ScopedPath p(_ctx, JsonPointerSegment(path));
+        ScopedPath p(_ctx, JsonPointerSegment(Shortened(path)));
         GameObject* target = root.Find(path);
         if (!target) {
-            _ctx.Error("no object \"" + path + "\" in template \"" + templateName + "\"");
+            _ctx.Error("no object " + Quoted(path) + " in template " + Quoted(templateName));
             continue;
         }
         auto same =
             std::find_if(seen.begin(), seen.end(), [&](auto& s) { return s.first == target; });
         if (same != seen.end()) {
-            _ctx.Error("names the same object as \"" + same->second + "\"");
+            _ctx.Error("names the same object as " + Quoted(same->second));
             continue;
         }
         seen.emplace_back(target, path);
@@ -275,10 +277,10 @@ void ObjectReader::ReadOverrides(const Json& j, GameObject& root, const std::str
         }
         for (auto ct = byType.begin(); ct != byType.end(); ++ct) {
             const std::string& typeName = ct.key();
-            ScopedPath q(_ctx, JsonPointerSegment(typeName));
+            ScopedPath q(_ctx, JsonPointerSegment(Shortened(typeName)));
             const TypeInfo* type = TypeRegistry::Global().Find(typeName);
             if (!type || type->isAsset) {
-                _ctx.Error("unknown component type \"" + typeName + "\"" +
+                _ctx.Error("unknown component type " + Quoted(typeName) +
                            ComponentTypeHint(typeName));
                 continue;
             }

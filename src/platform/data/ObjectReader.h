@@ -13,8 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ReadContext.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace Platform {
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Component.h"
+#include "platform/time/Clock.h"
 
 namespace Platform {
 
@@ -47,11 +46,11 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;
     if (!s)
         return;
-    RoutineScheduler& sched = Engine::Routines();
+    RoutineScheduler& sched = *s->scheduler;
     s->wait = kind;
     s->condition = std::move(condition);
     s->current = h;
-    const Clock& clock = Engine::Clock();
+    const Clock& clock = sched._clock;
     switch (kind) {
         case WaitKind::GameSeconds:
             s->until = clock.Time() + seconds;
@@ -70,13 +69,14 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     }
 }
 
-RoutineHandle RoutineScheduler::Start(const Component& owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const EngineObject& owner, Routine routine) {
     if (!routine.Valid())
         return {};
     auto s = std::make_shared<RoutineState>();
     s->root = routine.Release();
     s->root.promise().state = s.get();
     s->current = s->root;
+    s->scheduler = this;
     s->owner = &owner;
     s->ownerToken = owner.Token();
     _routines.push_back(s);
@@ -102,11 +102,11 @@ void RoutineScheduler::Resume(RoutineState& s) {
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     if (auto s = handle.lock()) {
         s->stopRequested = true;
-        Prune();
+        s->scheduler->Prune();
     }
 }
 
-void RoutineScheduler::StopAll(const Component& owner) {
+void RoutineScheduler::StopAll(const EngineObject& owner) {
     bool any = false;
     for (auto& s : _routines) {
         if (s->owner == &owner) {

@@ -10,17 +10,20 @@
 //         co_await WaitUntil([&] { return done; });
 //     }
 //
-// The scheduler resumes routines between frames; nothing runs on another thread.
+// The scheduler resumes routines between frames; nothing runs on another thread. A
+// routine belongs to an engine object (a component, in practice) and to the scheduler it
+// was started on: its waits read that scheduler's clock, so nothing here needs an engine.
 
 #include <coroutine>
 #include <functional>
 #include <memory>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
 
-class Component;
+class Clock;
+class RoutineScheduler;
 struct RoutineState;
 
 class Routine {
@@ -83,7 +86,8 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Con
 struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> current;
-    const Component* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    const EngineObject* owner = nullptr;
     std::shared_ptr<const LifeToken> ownerToken;
     WaitKind wait = WaitKind::None;
     double until = 0.0;
@@ -130,9 +134,15 @@ inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
 // Owns every running routine and resumes them at their points of the frame.
 class RoutineScheduler {
 public:
-    RoutineHandle Start(const Component& owner, Routine routine);
-    void Stop(const RoutineHandle& handle);
-    void StopAll(const Component& owner);
+    // Game and real seconds are waited for on `clock`, which outlives the scheduler.
+    explicit RoutineScheduler(const Clock& clock) : _clock(clock) {}
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(const EngineObject& owner, Routine routine);
+    // Stops the routine on whichever scheduler runs it; an empty handle does nothing.
+    static void Stop(const RoutineHandle& handle);
+    void StopAll(const EngineObject& owner);
     void StopEverything();
 
     // Frame points: after Update (frame waits, seconds, conditions) and at the end of
@@ -149,6 +159,7 @@ private:
     void ResumeDue(long frame, Due due);
     void Prune();
 
+    const Clock& _clock;
     std::vector<std::shared_ptr<RoutineState>> _routines;
     long _frame = 0;
     bool _inEndOfFrame = false;

@@ -1,9 +1,11 @@
 #include "platform/scene/Component.h"
 
-#include "platform/app/Engine.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LifeCycle.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Platform {
 
@@ -17,6 +19,12 @@ Component::~Component() {
 
 Transform& Component::GetTransform() const {
     return _gameObject->GetTransform();
+}
+
+ServiceRegistry& Component::Services() const {
+    PLATFORM_CHECK(_gameObject != nullptr, "a {} on no object runs under no engine's services",
+                   TypeName());
+    return _gameObject->Services();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -42,24 +50,34 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                      _gameObject ? _gameObject->Name() : std::string("?"));
         return {};
     }
-    return Engine::Routines().Start(*this, std::move(routine));
+    return Services().Get<RoutineScheduler>().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    Engine::Routines().Stop(handle);
+    RoutineScheduler::Stop(handle);
 }
 void Component::StopAllRoutines() {
-    Engine::Routines().StopAll(*this);
+    // Routines run only while the component is active, and leaving the scene stops them:
+    // a dormant object has none.
+    if (_gameObject && !_gameObject->IsDormant())
+        Services().Get<RoutineScheduler>().StopAll(*this);
 }
 
+// An object already inside its teardown goes with it; queueing it again would leave the
+// queue pointing at freed memory.
 void Destroy(GameObject* object) {
-    if (object && object->IsAlive() && !object->IsDormant())
-        Engine::Life().RequestDestroy(*object);
+    if (object && !object->BeingDestroyed() && !object->IsDormant())
+        object->Services().Get<LifeCycle>().RequestDestroy(*object);
 }
 
+// A dormant object's components run no hooks and sit in no pass: there is nothing to
+// defer to, and nothing to tell, as for dormant objects.
 void Destroy(Component* component) {
-    if (component && component->IsAlive())
-        Engine::Life().RequestDestroy(*component);
+    if (!component || !component->IsAlive() || !component->_gameObject)
+        return;
+    GameObject& object = component->GetGameObject();
+    if (!object.BeingDestroyed() && !object.IsDormant())
+        object.Services().Get<LifeCycle>().RequestDestroy(*component);
 }
 
 }  // namespace Platform

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/object/EngineObject.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/EngineObject.h"
 
 namespace Platform {
 
 class GameObject;
+class ServiceRegistry;
 class Transform;
 struct TypeInfo;
 
@@ -24,6 +25,8 @@ public:
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
+    // The services of the engine its object's scene runs under (the object's Services).
+    ServiceRegistry& Services() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -59,6 +62,7 @@ public:
 private:
     friend class GameObject;
     friend class LifeCycle;
+    friend void Destroy(Component*);
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

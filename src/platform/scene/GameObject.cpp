@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/log/Check.h"
+#include "platform/object/ServiceRegistry.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LifeCycle.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
@@ -18,6 +21,30 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
+ServiceRegistry& GameObject::Services() const {
+    PLATFORM_CHECK(_scene != nullptr,
+                   "\"{}\" is in no scene, so it runs under no engine's services", Path());
+    return _scene->Services();
+}
+
+LifeCycle& GameObject::Life() const {
+    return Services().Get<LifeCycle>();
+}
+
+RoutineScheduler& GameObject::Routines() const {
+    return Services().Get<RoutineScheduler>();
+}
+
+namespace {
+// A tree that is being torn down (or already was) has its OnDestroy order fixed and its
+// life-cycle lists emptied: a child or component joining it, or an object leaving it,
+// would be freed unseen or outlive its own teardown.
+void CheckTreeMayChange(const GameObject& o, const char* change) {
+    PLATFORM_CHECK(!o.BeingDestroyed(), "{} on \"{}\", which is {}", change, o.Path(),
+                   o.IsAlive() ? "being destroyed" : "destroyed");
+}
+}  // namespace
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active)
         return;
@@ -29,18 +56,19 @@ void GameObject::SyncComponent(Component& c) {
     const bool want = _activeInHierarchy && c._enabled && !c._destroying && c.IsAlive();
     if (want && !c._active) {
         c._active = true;
-        Engine::Life().Activate(c);
+        Life().Activate(c);
         c.OnEnable();
     } else if (!want && c._active) {
         c._active = false;
-        Engine::Life().Deactivate(c);
+        Life().Deactivate(c);
         c.OnDisable();
     }
 }
 
 void GameObject::RefreshActive() {
     const bool parentActive = _parent ? _parent->_activeInHierarchy : true;
-    const bool now = _scene != nullptr && _activeSelf && parentActive && IsAlive();
+    const bool now = _scene != nullptr && _departure != Departure::LeavingScene && _activeSelf &&
+                     parentActive && IsAlive();
     if (now == _activeInHierarchy)
         return;
     _activeInHierarchy = now;
@@ -61,7 +89,7 @@ void GameObject::RefreshActive() {
         for (std::size_t i = 0; i < _components.size(); ++i) {
             Component* c = _components[i].get();
             if (c->_active)
-                Engine::Routines().StopAll(*c);
+                Routines().StopAll(*c);
             SyncComponent(*c);
         }
     }
@@ -76,6 +104,7 @@ void GameObject::RefreshActive() {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    CheckTreeMayChange(*this, "AddComponent");
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
@@ -94,10 +123,10 @@ void GameObject::RemoveComponentNow(Component& c) {
         return;
     if (c._active) {
         c._active = false;
-        Engine::Life().Deactivate(c);
+        Life().Deactivate(c);
         c.OnDisable();
     }
-    Engine::Routines().StopAll(c);
+    Routines().StopAll(c);
     if (c._awoken)
         c.OnDestroy();
     // Find again: OnDestroy may have added components.
@@ -108,27 +137,29 @@ void GameObject::RemoveComponentNow(Component& c) {
 }
 
 void GameObject::TearDown() {
-    // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
-    // quiet world.
-    if (_activeInHierarchy) {
-        _activeSelf = false;
-        RefreshActive();
-    }
     std::vector<GameObject*> stack{this};
     std::vector<GameObject*> order;
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
+        // From here on the subtree may not change (CheckTreeMayChange).
+        o->_departure = Departure::TearingDown;
         for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
             stack.push_back(it->get());
+    }
+    // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
+    // quiet world.
+    if (_activeInHierarchy) {
+        _activeSelf = false;
+        RefreshActive();
     }
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
             if (!c->IsAlive())
                 continue;
-            Engine::Routines().StopAll(*c);
+            Routines().StopAll(*c);
             if (c->_awoken)
                 c->OnDestroy();
             c->_destroying = true;
@@ -211,6 +242,8 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
 }
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    CheckTreeMayChange(*this, "AddChild");
+    CheckTreeMayChange(*child, "AddChild (as the child)");
     GameObject& c = *child;
     c._parent = this;
     _children.push_back(std::move(child));
@@ -221,15 +254,25 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto owned = ReleaseChild(child);
-    if (owned && owned->IsAlive()) {
-        // A detached tree is dormant again: disable it first.
-        owned->SetSceneRecursive(nullptr);
-        owned->RefreshActive();
-    }
+    if (owned && owned->IsAlive())
+        owned->LeaveScene();  // a detached tree is dormant again
     return owned;
 }
 
+void GameObject::LeaveScene() {
+    _departure = Departure::LeavingScene;
+    RefreshActive();
+    SetSceneRecursive(nullptr);
+    _departure = Departure::None;
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    CheckTreeMayChange(*this, "SetParent");
+    if (parent)
+        CheckTreeMayChange(*parent, "SetParent (as the new parent)");
+    // Between leaving its parent and becoming dormant the object is in no sibling list.
+    PLATFORM_CHECK(_departure != Departure::LeavingScene,
+                   "SetParent on \"{}\" while it leaves its scene", Path());
     if (parent == _parent && (parent || _scene))
         return;
     if (parent == this || (parent && parent->IsDescendantOf(this)))

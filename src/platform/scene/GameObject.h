@@ -10,13 +10,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
 
 class Component;
+class LifeCycle;
+class RoutineScheduler;
 class Scene;
+class ServiceRegistry;
 
 // Out of line so the look-up templates below need no complete Component.
 bool IsLiveComponent(const Component& c);
@@ -47,6 +50,9 @@ public:
 
     Scene* GetScene() const { return _scene; }
     bool IsDormant() const { return _scene == nullptr; }
+    // The services of the engine this object's scene runs under. A dormant object has
+    // none: asking is a failed check.
+    ServiceRegistry& Services() const;
 
     // Hierarchy.
     GameObject* Parent() const { return _parent; }
@@ -143,6 +149,9 @@ public:
     bool DestroyRequested() const { return _destroyRequested; }
     // This object or an ancestor is to be destroyed at the end of the frame.
     bool LeavingThisFrame() const;
+    // Destroyed, or inside its teardown (its OnDisable and OnDestroy calls): its subtree
+    // and components may no longer change.
+    bool BeingDestroyed() const { return _departure == Departure::TearingDown || !IsAlive(); }
 
 private:
     friend class Scene;
@@ -152,6 +161,11 @@ private:
     friend void Destroy(GameObject*);
 
     void SetSceneRecursive(Scene* scene);
+    // Switches the tree off while it is still in its scene, so OnDisable and the routines
+    // it stops reach the services it ran under, then makes it dormant.
+    void LeaveScene();
+    LifeCycle& Life() const;
+    RoutineScheduler& Routines() const;
     void RemoveComponentNow(Component& c);
     std::unique_ptr<GameObject> ReleaseChild(GameObject* child);
     // Brings activeInHierarchy and every component's state in line with the flags,
@@ -168,6 +182,14 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Where the object is going while it changes state (one byte: it fits beside the
+    // flags above, so objects stay as small as they were).
+    enum class Departure : unsigned char {
+        None,
+        LeavingScene,  // being switched off before it goes dormant (LeaveScene)
+        TearingDown,   // inside its teardown: OnDisable / OnDestroy of the subtree
+    };
+    Departure _departure = Departure::None;
     Transform _transform;
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;

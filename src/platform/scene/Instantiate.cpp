@@ -1,9 +1,11 @@
 #include "platform/scene/Instantiate.h"
 
-#include "platform/app/Engine.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace Platform {
 
@@ -47,6 +49,15 @@ std::unique_ptr<GameObject> CopyShape(const GameObject& src, CloneMap& map,
     return dst;
 }
 
+// A copy without a parent joins the active scene of the engine the original runs under;
+// a dormant original (a template) runs under none, so its copy must be told where to go.
+Scene& ActiveSceneFor(const GameObject& original) {
+    PLATFORM_CHECK(!original.IsDormant(),
+                   "Instantiate of dormant \"{}\" needs a parent or a scene to place the copy in",
+                   original.Name());
+    return original.Services().Get<SceneManager>().ActiveScene();
+}
+
 }  // namespace
 
 std::unique_ptr<GameObject> CloneTree(const GameObject& original) {
@@ -64,7 +75,7 @@ GameObject& Instantiate(const GameObject& original, GameObject* parent) {
     auto copy = CloneTree(original);
     if (parent)
         return parent->AddChild(std::move(copy));
-    return Engine::Scenes().ActiveScene().AddRoot(std::move(copy));
+    return ActiveSceneFor(original).AddRoot(std::move(copy));
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
@@ -81,7 +92,19 @@ GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
     }
     raw->GetTransform().SetLocalPosition(position);
     raw->GetTransform().SetLocalRotation(rotation);
-    return Engine::Scenes().ActiveScene().AddRoot(std::move(copy));
+    return ActiveSceneFor(original).AddRoot(std::move(copy));
+}
+
+GameObject& Instantiate(const GameObject& original, Scene& scene) {
+    return scene.AddRoot(CloneTree(original));
+}
+
+GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
+                        const glm::quat& rotation, Scene& scene) {
+    auto copy = CloneTree(original);
+    copy->GetTransform().SetLocalPosition(position);
+    copy->GetTransform().SetLocalRotation(rotation);
+    return scene.AddRoot(std::move(copy));
 }
 
 }  // namespace Platform

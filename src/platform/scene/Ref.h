@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 
 namespace Platform {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log/Check.h"
+
 namespace Platform {
 
 Scene::~Scene() {
@@ -13,6 +15,7 @@ GameObject& Scene::CreateObject(std::string name) {
 }
 
 GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
+    PLATFORM_CHECK(!root->BeingDestroyed(), "AddRoot of \"{}\", which is destroyed", root->Name());
     GameObject& r = *root;
     r._parent = nullptr;
     _roots.push_back(std::move(root));
@@ -44,10 +47,8 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
         return nullptr;
     auto owned = std::move(*it);
     _roots.erase(it);
-    if (owned->IsAlive()) {
-        owned->SetSceneRecursive(nullptr);
-        owned->RefreshActive();
-    }
+    if (owned->IsAlive())
+        owned->LeaveScene();
     return owned;
 }
 

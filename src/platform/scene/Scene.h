@@ -1,6 +1,7 @@
 #pragma once
 // A scene: a named set of root objects with a build index (its place in the content
-// manifest, -1 for scenes built in code).
+// manifest, -1 for scenes built in code). A scene runs under the services of the engine
+// that made it; its objects and their components reach those services through it.
 
 #include <memory>
 #include <string>
@@ -10,15 +11,19 @@
 
 namespace Platform {
 
+class ServiceRegistry;
+
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+    Scene(std::string name, int buildIndex, ServiceRegistry& services)
+        : _name(std::move(name)), _buildIndex(buildIndex), _services(services) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
+    ServiceRegistry& Services() const { return _services; }
 
     // A new, active, awake root object.
     GameObject& CreateObject(std::string name);
@@ -48,6 +53,7 @@ private:
     friend class GameObject;
     std::string _name;
     int _buildIndex;
+    ServiceRegistry& _services;
     std::vector<std::unique_ptr<GameObject>> _roots;
 };
 

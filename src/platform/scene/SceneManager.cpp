@@ -10,7 +10,9 @@ const char* LoadSceneModeName(LoadSceneMode mode) {
     return mode == LoadSceneMode::Single ? "Single" : "Additive";
 }
 
-SceneManager::SceneManager() : _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager::SceneManager(ServiceRegistry& services)
+    : _services(services),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1, services)) {}
 
 SceneManager::~SceneManager() {
     UnloadAll();
@@ -23,7 +25,7 @@ Scene& SceneManager::ActiveScene() {
 }
 
 Scene& SceneManager::CreateScene(std::string name, int buildIndex) {
-    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex, _services));
     Scene& s = *_scenes.back();
     if (!_active)
         _active = &s;
@@ -99,7 +101,7 @@ void SceneManager::Activate(AsyncOperation& op) {
     // Old scenes go first, so their objects are gone when the new ones wake.
     if (op._mode == LoadSceneMode::Single)
         DestroyLoadedScenes();
-    _scenes.push_back(std::make_unique<Scene>(op._sceneName, op._buildIndex));
+    _scenes.push_back(std::make_unique<Scene>(op._sceneName, op._buildIndex, _services));
     Scene& scene = *_scenes.back();
     if (op._mode == LoadSceneMode::Single || !_active)
         _active = &scene;

@@ -53,8 +53,13 @@ public:
 
 class SceneManager {
 public:
-    SceneManager();
+    // Every scene made here runs under `services`, which outlives the manager.
+    explicit SceneManager(ServiceRegistry& services);
     ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    ServiceRegistry& Services() const { return _services; }
 
     void SetSource(SceneSource* source) { _source = source; }
     SceneSource* Source() const { return _source; }
@@ -103,6 +108,7 @@ private:
     void Activate(AsyncOperation& op);
     void DestroyLoadedScenes();
 
+    ServiceRegistry& _services;
     SceneSource* _source = nullptr;
     std::unique_ptr<Scene> _persistent;
     std::vector<std::unique_ptr<Scene>> _scenes;

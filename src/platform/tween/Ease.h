@@ -3,7 +3,7 @@
 // eased progress. Every curve passes exactly through (0, 0) and (1, 1); the back and
 // elastic curves overshoot in between.
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/EnumNames.h"
 
 namespace Platform {
 

@@ -23,7 +23,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/scene/EngineObject.h"
+#include "platform/object/EngineObject.h"
 #include "platform/tween/Ease.h"
 
 namespace Platform {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/CanvasGroup.h"
@@ -12,21 +12,42 @@
 
 namespace Platform::Tweens {
 
-void Register(const TweenHandle& tween) {
-    Engine::Tweens().Add(tween);
-}
-
-SequenceHandle Sequence() {
+SequenceHandle Sequence(TweenEngine& engine) {
     auto s = std::make_shared<Platform::Sequence>();
-    Register(s);
+    engine.Add(s);
     return s;
 }
 
 namespace {
 
+// The helpers' tweens run on the tween engine of their target's scene.
+TweenEngine& EngineOf(const GameObject& target) {
+    return target.Services().Get<TweenEngine>();
+}
+TweenEngine& EngineOf(const Component& target) {
+    return target.Services().Get<TweenEngine>();
+}
+
+template <TweenValueType V>
+TweenHandle Make(std::type_identity_t<std::function<V()>> getter,
+                 std::type_identity_t<std::function<void(const V&)>> setter, const V& endValue,
+                 float duration) {
+    return std::make_shared<ValueTween<V>>(std::move(getter), std::move(setter), endValue,
+                                           duration);
+}
+
+template <TweenValueType V>
+TweenHandle MakeAlong(std::type_identity_t<std::function<V()>> getter,
+                      std::type_identity_t<std::function<void(const V&)>> setter, const V& endValue,
+                      float duration, typename ValueTween<V>::Path path) {
+    return std::make_shared<ValueTween<V>>(std::move(getter), std::move(setter), endValue, duration,
+                                           std::move(path));
+}
+
 template <typename T>
 TweenHandle Targeted(TweenHandle t, T& target) {
     t->SetTarget(&target);
+    EngineOf(target).Add(t);
     return t;
 }
 
@@ -87,56 +108,56 @@ glm::vec3 PunchOffset(const glm::vec3& punch, float progress, int vibrato, float
 TweenHandle Move(Transform& t, const glm::vec3& worldPosition, float duration) {
     Transform* tr = &t;
     return Targeted(
-        To<glm::vec3>([tr] { return tr->Position(); },
-                      [tr](const glm::vec3& v) { tr->SetPosition(v); }, worldPosition, duration),
+        Make<glm::vec3>([tr] { return tr->Position(); },
+                        [tr](const glm::vec3& v) { tr->SetPosition(v); }, worldPosition, duration),
         t.GetGameObject());
 }
 
 TweenHandle LocalMove(Transform& t, const glm::vec3& localPosition, float duration) {
     Transform* tr = &t;
-    return Targeted(To<glm::vec3>([tr] { return tr->LocalPosition(); },
-                                  [tr](const glm::vec3& v) { tr->SetLocalPosition(v); },
-                                  localPosition, duration),
+    return Targeted(Make<glm::vec3>([tr] { return tr->LocalPosition(); },
+                                    [tr](const glm::vec3& v) { tr->SetLocalPosition(v); },
+                                    localPosition, duration),
                     t.GetGameObject());
 }
 
 TweenHandle Rotate(Transform& t, const glm::quat& worldRotation, float duration) {
     Transform* tr = &t;
     return Targeted(
-        To<glm::quat>([tr] { return tr->Rotation(); },
-                      [tr](const glm::quat& q) { tr->SetRotation(q); }, worldRotation, duration),
+        Make<glm::quat>([tr] { return tr->Rotation(); },
+                        [tr](const glm::quat& q) { tr->SetRotation(q); }, worldRotation, duration),
         t.GetGameObject());
 }
 
 TweenHandle LocalRotate(Transform& t, const glm::quat& localRotation, float duration) {
     Transform* tr = &t;
-    return Targeted(To<glm::quat>([tr] { return tr->LocalRotation(); },
-                                  [tr](const glm::quat& q) { tr->SetLocalRotation(q); },
-                                  localRotation, duration),
+    return Targeted(Make<glm::quat>([tr] { return tr->LocalRotation(); },
+                                    [tr](const glm::quat& q) { tr->SetLocalRotation(q); },
+                                    localRotation, duration),
                     t.GetGameObject());
 }
 
 TweenHandle Rotate(Transform& t, const glm::vec3& worldEulerDegrees, float duration) {
     Transform* tr = &t;
-    return Targeted(Along<glm::vec3>([tr] { return tr->EulerAngles(); },
-                                     [tr](const glm::vec3& e) { tr->SetEulerAngles(e); },
-                                     worldEulerDegrees, duration, ShortestEuler),
+    return Targeted(MakeAlong<glm::vec3>([tr] { return tr->EulerAngles(); },
+                                         [tr](const glm::vec3& e) { tr->SetEulerAngles(e); },
+                                         worldEulerDegrees, duration, ShortestEuler),
                     t.GetGameObject());
 }
 
 TweenHandle LocalRotate(Transform& t, const glm::vec3& localEulerDegrees, float duration) {
     Transform* tr = &t;
-    return Targeted(Along<glm::vec3>([tr] { return tr->LocalEulerAngles(); },
-                                     [tr](const glm::vec3& e) { tr->SetLocalEulerAngles(e); },
-                                     localEulerDegrees, duration, ShortestEuler),
+    return Targeted(MakeAlong<glm::vec3>([tr] { return tr->LocalEulerAngles(); },
+                                         [tr](const glm::vec3& e) { tr->SetLocalEulerAngles(e); },
+                                         localEulerDegrees, duration, ShortestEuler),
                     t.GetGameObject());
 }
 
 TweenHandle Scale(Transform& t, const glm::vec3& scale, float duration) {
     Transform* tr = &t;
     return Targeted(
-        To<glm::vec3>([tr] { return tr->LocalScale(); },
-                      [tr](const glm::vec3& v) { tr->SetLocalScale(v); }, scale, duration),
+        Make<glm::vec3>([tr] { return tr->LocalScale(); },
+                        [tr](const glm::vec3& v) { tr->SetLocalScale(v); }, scale, duration),
         t.GetGameObject());
 }
 
@@ -149,7 +170,7 @@ TweenHandle Jump(Transform& t, const glm::vec3& worldEnd, float jumpPower, int n
     Transform* tr = &t;
     const int jumps = std::max(1, numJumps);
     return Targeted(
-        Along<glm::vec3>(
+        MakeAlong<glm::vec3>(
             [tr] { return tr->Position(); }, [tr](const glm::vec3& v) { tr->SetPosition(v); },
             worldEnd, duration,
             [jumpPower, jumps](const glm::vec3& s, const glm::vec3& e, float p, Ease ease) {
@@ -161,42 +182,42 @@ TweenHandle Jump(Transform& t, const glm::vec3& worldEnd, float jumpPower, int n
 TweenHandle PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato,
                           float elasticity) {
     Transform* tr = &t;
-    return Targeted(Along<glm::vec3>([tr] { return tr->LocalPosition(); },
-                                     [tr](const glm::vec3& v) { tr->SetLocalPosition(v); },
-                                     glm::vec3(0.0f), duration,
-                                     [=](const glm::vec3& s, const glm::vec3&, float p, Ease ease) {
-                                         return s + PunchOffset(punch, p, vibrato, elasticity,
-                                                                duration, ease);
-                                     }),
-                    t.GetGameObject());
+    return Targeted(
+        MakeAlong<glm::vec3>(
+            [tr] { return tr->LocalPosition(); },
+            [tr](const glm::vec3& v) { tr->SetLocalPosition(v); }, glm::vec3(0.0f), duration,
+            [=](const glm::vec3& s, const glm::vec3&, float p, Ease ease) {
+                return s + PunchOffset(punch, p, vibrato, elasticity, duration, ease);
+            }),
+        t.GetGameObject());
 }
 
 TweenHandle PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato,
                        float elasticity) {
     Transform* tr = &t;
-    return Targeted(Along<glm::vec3>([tr] { return tr->LocalScale(); },
-                                     [tr](const glm::vec3& v) { tr->SetLocalScale(v); },
-                                     glm::vec3(0.0f), duration,
-                                     [=](const glm::vec3& s, const glm::vec3&, float p, Ease ease) {
-                                         return s + PunchOffset(punch, p, vibrato, elasticity,
-                                                                duration, ease);
-                                     }),
-                    t.GetGameObject());
+    return Targeted(
+        MakeAlong<glm::vec3>(
+            [tr] { return tr->LocalScale(); }, [tr](const glm::vec3& v) { tr->SetLocalScale(v); },
+            glm::vec3(0.0f), duration,
+            [=](const glm::vec3& s, const glm::vec3&, float p, Ease ease) {
+                return s + PunchOffset(punch, p, vibrato, elasticity, duration, ease);
+            }),
+        t.GetGameObject());
 }
 
 TweenHandle PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration, int vibrato,
                           float elasticity) {
     Transform* tr = &t;
     return Targeted(
-        Along<glm::quat>([tr] { return tr->LocalRotation(); },
-                         [tr](const glm::quat& q) { tr->SetLocalRotation(q); },
-                         glm::quat(1, 0, 0, 0), duration,
-                         [=](const glm::quat& s, const glm::quat&, float p, Ease ease) {
-                             if (p >= 1.0f)
-                                 return s;
-                             return s * QuatFromEulerDegrees(PunchOffset(
-                                            punchDegrees, p, vibrato, elasticity, duration, ease));
-                         }),
+        MakeAlong<glm::quat>(
+            [tr] { return tr->LocalRotation(); },
+            [tr](const glm::quat& q) { tr->SetLocalRotation(q); }, glm::quat(1, 0, 0, 0), duration,
+            [=](const glm::quat& s, const glm::quat&, float p, Ease ease) {
+                if (p >= 1.0f)
+                    return s;
+                return s * QuatFromEulerDegrees(
+                               PunchOffset(punchDegrees, p, vibrato, elasticity, duration, ease));
+            }),
         t.GetGameObject());
 }
 
@@ -204,51 +225,51 @@ TweenHandle PunchRotation(Transform& t, const glm::vec3& punchDegrees, float dur
 
 TweenHandle Color(Graphic& g, const glm::vec4& color, float duration) {
     Graphic* gr = &g;
-    return Targeted(To<glm::vec4>([gr] { return gr->color; },
-                                  [gr](const glm::vec4& c) { gr->color = c; }, color, duration),
+    return Targeted(Make<glm::vec4>([gr] { return gr->color; },
+                                    [gr](const glm::vec4& c) { gr->color = c; }, color, duration),
                     g);
 }
 
 TweenHandle Fade(Graphic& g, float alpha, float duration) {
     Graphic* gr = &g;
-    return Targeted(To<float>([gr] { return gr->color.a; },
-                              [gr](const float& a) { gr->color.a = a; }, alpha, duration),
+    return Targeted(Make<float>([gr] { return gr->color.a; },
+                                [gr](const float& a) { gr->color.a = a; }, alpha, duration),
                     g);
 }
 
 TweenHandle Fade(CanvasGroup& group, float alpha, float duration) {
     CanvasGroup* cg = &group;
-    return Targeted(To<float>([cg] { return cg->alpha; }, [cg](const float& a) { cg->alpha = a; },
-                              alpha, duration),
+    return Targeted(Make<float>([cg] { return cg->alpha; }, [cg](const float& a) { cg->alpha = a; },
+                                alpha, duration),
                     group);
 }
 
 TweenHandle AnchorPos(RectTransform& r, const glm::vec2& anchoredPosition, float duration) {
     RectTransform* rt = &r;
-    return Targeted(To<glm::vec2>([rt] { return rt->anchoredPosition; },
-                                  [rt](const glm::vec2& p) { rt->anchoredPosition = p; },
-                                  anchoredPosition, duration),
+    return Targeted(Make<glm::vec2>([rt] { return rt->anchoredPosition; },
+                                    [rt](const glm::vec2& p) { rt->anchoredPosition = p; },
+                                    anchoredPosition, duration),
                     r.GetGameObject());
 }
 
 TweenHandle AnchorPosX(RectTransform& r, float x, float duration) {
     RectTransform* rt = &r;
-    return Targeted(To<float>([rt] { return rt->anchoredPosition.x; },
-                              [rt](const float& v) { rt->anchoredPosition.x = v; }, x, duration),
+    return Targeted(Make<float>([rt] { return rt->anchoredPosition.x; },
+                                [rt](const float& v) { rt->anchoredPosition.x = v; }, x, duration),
                     r.GetGameObject());
 }
 
 TweenHandle AnchorPosY(RectTransform& r, float y, float duration) {
     RectTransform* rt = &r;
-    return Targeted(To<float>([rt] { return rt->anchoredPosition.y; },
-                              [rt](const float& v) { rt->anchoredPosition.y = v; }, y, duration),
+    return Targeted(Make<float>([rt] { return rt->anchoredPosition.y; },
+                                [rt](const float& v) { rt->anchoredPosition.y = v; }, y, duration),
                     r.GetGameObject());
 }
 
 TweenHandle AnchorPos3D(RectTransform& r, const glm::vec3& anchoredPosition, float duration) {
     RectTransform* rt = &r;
     return Targeted(
-        To<glm::vec3>(
+        Make<glm::vec3>(
             [rt] { return glm::vec3(rt->anchoredPosition, rt->GetTransform().LocalPosition().z); },
             [rt](const glm::vec3& p) {
                 rt->anchoredPosition = glm::vec2(p);

@@ -5,14 +5,17 @@
 //
 //     Tweens::Fade(group, 1.0f, 0.5f)->SetUpdate(true)->OnComplete([&] { ... });
 //     Tweens::Scale(circle, glm::vec3(50), 0.5f)->From(glm::vec3(0))->SetUpdate(true);
-//     auto seq = Tweens::Sequence()->SetUpdate(true);
+//     TweenEngine& tweens = Services().Get<TweenEngine>();   // in a component
+//     auto seq = Tweens::Sequence(tweens)->SetUpdate(true);
 //     seq->Join(itemA)->Join(itemB);
 //     co_await WaitFor(seq);                    // inside a routine
-//     Engine::Tweens().Kill(transform);         // everything animating that transform
+//     tweens.Kill(transform);                   // everything animating that transform
 //
 // Targets: tweens of a Transform (and of a RectTransform's placement) have the scene
 // object as their target; tweens of a Graphic or CanvasGroup have that component. Every
-// helper sets it, so kills by target find the tween and it dies with its target.
+// helper sets it, so kills by target find the tween and it dies with its target, and
+// the tween runs on the tween engine of the target's scene. Tweens of other values
+// (To, Along, Sequence) have no target to say which engine runs them: they take it.
 // The default ease is OutQuad (Linear for sequences).
 
 #include <functional>
@@ -31,32 +34,30 @@ class Transform;
 
 namespace Tweens {
 
-// Hands a new tween to the running engine's frame loop.
-void Register(const TweenHandle& tween);
-
-// Animates the value read by `getter` and written by `setter` to `endValue`.
+// Animates the value read by `getter` and written by `setter` to `endValue`, moved by
+// `engine`'s frame loop.
 template <TweenValueType T>
-TweenHandle To(std::type_identity_t<std::function<T()>> getter,
+TweenHandle To(TweenEngine& engine, std::type_identity_t<std::function<T()>> getter,
                std::type_identity_t<std::function<void(const T&)>> setter, const T& endValue,
                float duration) {
     auto t =
         std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
-    Register(t);
+    engine.Add(t);
     return t;
 }
 
 // A tween with a path of its own (see ValueTween) instead of a blend along the ease.
 template <TweenValueType T>
-TweenHandle Along(std::type_identity_t<std::function<T()>> getter,
+TweenHandle Along(TweenEngine& engine, std::type_identity_t<std::function<T()>> getter,
                   std::type_identity_t<std::function<void(const T&)>> setter, const T& endValue,
                   float duration, typename ValueTween<T>::Path path) {
     auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue,
                                              duration, std::move(path));
-    Register(t);
+    engine.Add(t);
     return t;
 }
 
-SequenceHandle Sequence();
+SequenceHandle Sequence(TweenEngine& engine);
 
 // ---- transforms (target: the scene object) ----
 TweenHandle Move(Transform& t, const glm::vec3& worldPosition, float duration);

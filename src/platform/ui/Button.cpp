@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace Platform {
@@ -8,7 +8,6 @@ namespace Platform {
 void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable);
 }
-PLATFORM_REGISTER_TYPE(Button, "Button");
 
 bool Button::IsInteractable() const {
     return interactable && CanvasGroup::InteractableOf(GetGameObject());

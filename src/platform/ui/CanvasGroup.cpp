@@ -1,6 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 
@@ -10,7 +10,6 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
-PLATFORM_REGISTER_TYPE(CanvasGroup, "CanvasGroup");
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace Platform {
@@ -8,7 +8,6 @@ namespace Platform {
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color);
 }
-PLATFORM_REGISTER_TYPE(Graphic, "Graphic");
 
 Graphic::~Graphic() = default;
 

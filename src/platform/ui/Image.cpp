@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 
@@ -12,7 +12,6 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect);
 }
-PLATFORM_REGISTER_TYPE(Image, "Image");
 
 void Image::SetFillAmount(float amount) {
     fillAmount = std::clamp(amount, 0.0f, 1.0f);

@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 
@@ -11,7 +11,6 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot);
 }
-PLATFORM_REGISTER_TYPE(RectTransform, "RectTransform");
 
 glm::vec2 RectTransform::Size() const {
     const GameObject* parent = GetGameObject().Parent();

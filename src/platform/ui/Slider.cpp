@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/FieldCodec.h"
 
 namespace Platform {
 
@@ -12,7 +12,6 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
         .Field("value", &Slider::value)
         .Field("wholeNumbers", &Slider::wholeNumbers);
 }
-PLATFORM_REGISTER_TYPE(Slider, "Slider");
 
 float Slider::Clamp(float v) const {
     // The minimum wins over an inverted range, so the value is never below it.

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/data/FieldCodec.h"
+
 namespace Platform {
 
 void Text::Describe(TypeBuilder<Text>& t) {
@@ -8,6 +10,5 @@ void Text::Describe(TypeBuilder<Text>& t) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment);
 }
-PLATFORM_REGISTER_TYPE(Text, "Text");
 
 }  // namespace Platform

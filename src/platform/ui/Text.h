@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {

@@ -1,5 +1,7 @@
 #include "modules/achievements/Achievement.h"
 
+#include <limits>
+
 #include "modules/ModulesTestSupport.h"
 #include "modules/achievements/AchievementManager.h"
 
@@ -54,6 +56,27 @@ TEST_F(AchievementTest, AStoredCountOfSevenNeedsThirteenMoreJumps) {
     EXPECT_FALSE(a.IsAchieved());
     a.AddJump();
     EXPECT_TRUE(a.IsAchieved());
+}
+
+struct StoredCountCase {
+    int stored;
+    int jumpsToComplete;
+};
+
+// A damaged save: a count below 0 counts from 0, and one at the top of the range completes
+// on the next jump instead of wrapping below the goal.
+TEST_F(AchievementTest, AStoredCountOutOfRangeIsClampedAndCountingSaturates) {
+    for (auto c : {StoredCountCase{-5, 20}, StoredCountCase{std::numeric_limits<int>::max(), 1}}) {
+        Platform::Engine::Store().SaveInt("JumpCount", c.stored);
+        JumpAchievement& a = Setup();
+        int jumps = 0;
+        while (!a.IsAchieved() && jumps < 30) {
+            a.AddJump();
+            ++jumps;
+        }
+        EXPECT_EQ(jumps, c.jumpsToComplete) << "stored " << c.stored;
+        EXPECT_GE(a.JumpedCount(), 20) << "stored " << c.stored;
+    }
 }
 
 TEST_F(AchievementTest, AnAchievedJumpAchievementIgnoresTheStoredCountAndJumps) {

@@ -1,5 +1,6 @@
 #include "modules/colors/ColorManager.h"
 
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -79,7 +80,7 @@ struct StaleIndexCase {
 
 TEST_F(ColorManagerTest, AStoredIndexOutsideAShortenedListIsReadWrappedAndKept) {
     for (auto c : {StaleIndexCase{7, 1}, StaleIndexCase{3, 0}, StaleIndexCase{-1, 2},
-                   StaleIndexCase{-4, 2}}) {
+                   StaleIndexCase{-4, 2}, StaleIndexCase{std::numeric_limits<int>::max(), 1}}) {
         changed.clear();
         ColorManager& m = MakeManager(3, c.stored);
         EXPECT_EQ(m.CurrentPaletteIndex(), c.stored);

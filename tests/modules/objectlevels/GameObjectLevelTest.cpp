@@ -155,11 +155,31 @@ TEST_F(GameObjectLevelTest, HugeGrantsGainManyLevelsAndKeepTheRemainderBelowTheT
     GameObjectLevel& l = Make("Hoard");
     l.AddXp(std::numeric_limits<int>::max());
     l.AddXp(std::numeric_limits<int>::max());
-    EXPECT_GT(l.CurrentLevel(), 60000);
+    // Every point is accounted for: the thresholds of the levels left (20 + level, from
+    // level 1) plus what remains add up to the two grants.
+    const long long left = l.CurrentLevel() - 1;
+    const long long spent = 20 * left + left * (left + 1) / 2;
+    EXPECT_EQ(spent + l.CurrentXp(), 2LL * std::numeric_limits<int>::max());
     EXPECT_GE(l.CurrentXp(), 0);
     EXPECT_LT(l.CurrentXp(), l.MaxXp());
     EXPECT_EQ(Pref("CurrentLevelKeyHoard"), l.CurrentLevel());
     EXPECT_EQ(static_cast<int>(levelUps.size()), l.CurrentLevel() - 1);
+}
+
+// A damaged save can hold the highest level there is: its threshold must not wrap into a
+// negative one, and a level-up must not wrap the level.
+TEST_F(GameObjectLevelTest, AStoredLevelAtTheTopOfTheRangeNeitherWrapsNorLosesItsThreshold) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Platform::Engine::Store().SetPrefInt("CurrentLevelKeyTop", kMax);
+    GameObjectLevel& l = Make("Top");
+    EXPECT_EQ(l.MaxXp(), kMax);
+    l.AddXp(kMax);
+    l.AddXp(kMax);
+    EXPECT_EQ(l.CurrentLevel(), kMax);
+    EXPECT_EQ(l.CurrentXp(), kMax) << "the experience holds what an int can";
+    EXPECT_TRUE(levelUps.empty());
+    EXPECT_EQ(Warnings(), 0) << "the threshold stayed positive";
+    EXPECT_EQ(Pref("CurrentLevelKeyTop"), kMax);
 }
 
 }  // namespace

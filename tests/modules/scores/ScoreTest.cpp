@@ -1,5 +1,6 @@
 #include "modules/scores/ScoreData.h"
 
+#include <limits>
 #include <vector>
 
 #include "modules/ModulesTestSupport.h"
@@ -47,6 +48,24 @@ TEST_F(ScoreTest, AddReportsTheOldBestThenRaisesIt) {
     EXPECT_EQ(records.back(), (Record{9, 9, 0, ModifyOperation::Add}));
     EXPECT_FALSE(s.HasBestScore());
     EXPECT_EQ(bests, (std::vector<int>{7, 9}));
+}
+
+TEST_F(ScoreTest, ScoresStopAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ScoreData& s = MakeScore(0);
+    s.Add(kMax);
+    s.Add(kMax);
+    EXPECT_EQ(s.CurrentScore(), kMax);
+    EXPECT_EQ(s.BestScore(), kMax);
+    s.Remove(-1);
+    EXPECT_EQ(s.CurrentScore(), kMax);
+
+    ScoreData& debt = MakeScore(0, "Debt");
+    debt.allowBelow0 = true;
+    debt.Remove(kMax);
+    debt.Remove(kMax);
+    EXPECT_EQ(debt.CurrentScore(), std::numeric_limits<int>::min());
+    EXPECT_EQ(debt.BestScore(), 0);
 }
 
 struct BelowZeroCase {

@@ -156,4 +156,15 @@ TEST_F(SoundManagerTest, SoundDataPlayUsesTheModulesEffectsPlayer) {
     EXPECT_EQ(ambient->Player().ActiveVoiceCount(), 1) << "only its own loop";
 }
 
+TEST_F(SoundManagerTest, WithoutTheModuleSoundDataPlaySaysSoOncePerRun) {
+    SoundData& lose = Sound("LoseSound", "Lose", "Lose");
+    SoundData& win = Sound("WinSound", "Win", "Win");
+    lose.Play();
+    win.Play();
+    lose.Play();
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(log.Contains("SoundData: no SoundManager in the scene, no sound is played",
+                             Platform::LogLevel::Warning));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "modules/wallets/Wallet.h"
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "modules/ModulesTestSupport.h"
@@ -29,11 +31,11 @@ struct WalletLog {
 
 class WalletTest : public ModulesTest::EngineTest {
 protected:
-    Wallet& MakeWallet(int stored = -1, const std::string& id = "Money") {
+    Wallet& MakeWallet(std::optional<int> stored = std::nullopt, const std::string& id = "Money") {
         Wallet& w = ModulesTest::AddAsset<Wallet>(id + std::to_string(++_count));
         w.walletID = id;
-        if (stored >= 0)
-            Platform::Engine::Store().SaveInt("CurrentWalletValue" + id, stored);
+        if (stored)
+            Platform::Engine::Store().SaveInt("CurrentWalletValue" + id, *stored);
         w.Setup();
         return w;
     }
@@ -119,6 +121,44 @@ TEST_F(WalletTest, GainsAndSpendingMoveBothAmountsTogether) {
     EXPECT_TRUE(w.TryRemove(50, false));
     EXPECT_EQ(w.CurrentAmount(), 70);
     EXPECT_EQ(w.CurrentGameAmount(), 0);
+}
+
+// A save can hold any number; no operation may wrap an amount into the other sign.
+struct ExtremeCase {
+    const char* what;
+    int stored;
+    void (*operation)(Wallet&);
+    int amount;
+    int gameAmount;
+};
+
+TEST_F(WalletTest, AmountsAreClampedWhenLoadedAndStopAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const ExtremeCase cases[] = {
+        {"gain on a full balance", kMax, [](Wallet& w) { w.Add(1); }, kMax, 1},
+        {"two huge gains", 0,
+         [](Wallet& w) {
+             w.Add(kMax);
+             w.Add(kMax);
+         },
+         kMax, kMax},
+        {"a removal of a negative amount", kMax,
+         [](Wallet& w) { EXPECT_TRUE(w.TryRemove(-5, false)); }, kMax, 5},
+        {"a forced removal of the lowest int", 3,
+         [](Wallet& w) { EXPECT_TRUE(w.TryRemove(kMin, true)); }, kMax, kMax},
+        {"a huge loss", 3, [](Wallet& w) { w.Add(kMin); }, 0, 0},
+        {"a damaged negative balance", -40, [](Wallet&) {}, 0, 0},
+    };
+    for (const ExtremeCase& c : cases) {
+        Wallet& w = MakeWallet(c.stored);
+        c.operation(w);
+        EXPECT_EQ(w.CurrentAmount(), c.amount) << c.what;
+        EXPECT_EQ(w.CurrentGameAmount(), c.gameAmount) << c.what;
+        w.Save(true);
+        EXPECT_EQ(Platform::Engine::Store().LoadInt("CurrentWalletValueMoney", -1), c.amount)
+            << c.what;
+    }
 }
 
 TEST_F(WalletTest, ResetCurrentGameAmountAlwaysSendsItsRecord) {

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/log/Log.h"
 
@@ -25,14 +27,21 @@ struct ContentSound {
 
 class ContentSoundTest : public ::testing::TestWithParam<ContentSound> {};
 
-TEST_P(ContentSoundTest, LoadsInMixerFormat) {
+TEST_P(ContentSoundTest, KnowsItsLengthAtLoadAndConvertsToMixerFormatOnPrepare) {
     const ContentSound c = GetParam();
     std::string error;
     const auto clip = AudioClip::Load(kSounds / (std::string(c.name) + ".wav"), &error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Name(), c.name);
     EXPECT_NEAR(clip->LengthSeconds(), c.seconds, 0.002f);
-    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->Frames()) * 2);
+    EXPECT_FALSE(clip->Prepared()) << "loading alone must not convert";
+    EXPECT_TRUE(clip->Samples().empty());
+
+    const int64_t frames = clip->Frames();
+    clip->Prepare();
+    ASSERT_TRUE(clip->Prepared());
+    EXPECT_EQ(clip->Frames(), frames) << "the length known at load is the converted length";
+    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(frames) * 2);
 
     float peak = 0.0f;
     bool sidesEqual = true;
@@ -55,12 +64,38 @@ INSTANTIATE_TEST_SUITE_P(Content, ContentSoundTest,
 TEST(AudioClipLoad, AmbientLoopHasNoSeam) {
     const auto clip = AudioClip::Load(kSounds / "Ambient.wav", nullptr);
     ASSERT_NE(clip, nullptr);
+    clip->Prepare();
     const auto s = clip->Samples();
     // Across the seam the signal moves no more than it does between neighbouring frames.
     float largestStep = 0.0f;
     for (size_t i = 2; i < s.size(); i += 2)
         largestStep = std::max(largestStep, std::abs(s[i] - s[i - 2]));
     EXPECT_LE(std::abs(s.front() - s[s.size() - 2]), largestStep);
+}
+
+// A run that only keeps time (no device, nobody mixing) never pays for a conversion, yet its
+// sounds end when they should; the first Mix converts what it is about to sound.
+TEST(AudioClipLoad, AClipIsConvertedOnlyWhenAMixNeedsItsSamples) {
+    AudioMixer mixer{Testing::OfflineMixer(CORVANE_CONTENT_DIR)};
+    AudioPlayer player{mixer};
+    const auto win = mixer.LoadClip("Win");  // 0.8 s
+    ASSERT_NE(win, nullptr);
+    player.SetClip(win);
+    player.Play();
+    mixer.Update(0.5f);
+    EXPECT_TRUE(player.IsPlaying());
+    mixer.Update(0.35f);
+    EXPECT_FALSE(player.IsPlaying()) << "the length is known without the samples";
+    EXPECT_FALSE(win->Prepared());
+
+    const auto lose = mixer.LoadClip("Lose");
+    ASSERT_NE(lose, nullptr);
+    player.Play();
+    std::vector<float> out(2 * 4800);
+    mixer.Mix(out.data(), 4800);
+    EXPECT_TRUE(win->Prepared());
+    EXPECT_FALSE(lose->Prepared()) << "a clip nothing plays stays as it was read";
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.05f) << "the mix sounds";
 }
 
 class BadFileTest : public ::testing::Test {
@@ -151,6 +186,39 @@ TEST_F(BadFileTest, MixerCachesClipsByNameAndReportsABadOneOnce) {
     EXPECT_EQ(mixer.LoadClip("Gone"), nullptr);
     EXPECT_EQ(log.Count("Broken.wav"), 1);
     EXPECT_TRUE(log.Contains((dir / "sounds" / "Gone.wav").string(), LogLevel::Error));
+}
+
+// Clip names come from content files and become paths under <content>/sounds: the rule for
+// scene names holds for them too. Each bad name below points at a real WAV file outside
+// the sounds folder, so only the name check stands between content and that file.
+TEST_F(BadFileTest, ClipNamesThatLeaveTheSoundsFolderAreRefusedNamingTheClip) {
+    std::filesystem::copy_file(kSounds / "Click.wav", dir / "Outside.wav");
+    std::filesystem::create_directories(dir / "sounds" / "ui");
+    std::filesystem::copy_file(kSounds / "Click.wav", dir / "sounds" / "ui" / "Tick.wav");
+    AudioMixer mixer{Testing::OfflineMixer(dir)};
+
+    const std::string outside = (dir / "Outside").string();
+    for (const std::string& name :
+         {std::string("../Outside"), outside, std::string("ui/../../Outside"),
+          std::string("./ui/Tick"), std::string("ui//Tick"), std::string("ui\\Tick"),
+          std::string("ui/Tick/"), std::string()}) {
+        SCOPED_TRACE("clip name \"" + name + "\"");
+        LogCapture log;
+        EXPECT_EQ(mixer.LoadClip(name), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find("\"" + name + "\" is not a valid clip name"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_EQ(mixer.LoadClip(name), nullptr);
+        EXPECT_EQ(log.Lines().size(), 1u) << "a refused name is reported once";
+    }
+
+    LogCapture log;
+    const auto nested = mixer.LoadClip("ui/Tick");
+    ASSERT_NE(nested, nullptr) << "a clip in a folder under sounds/ is fine";
+    EXPECT_EQ(nested->Name(), "Tick");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -60,6 +60,31 @@ TEST(AudioDevice, DummyDeviceMixesInItsCallback) {
     EXPECT_FALSE(player.IsPlaying());
 }
 
+// The callback reads samples without converting anything: a clip read from a file must be
+// converted by the time its voice starts, whichever way it starts.
+TEST(AudioDevice, AClipIsConvertedBeforeItsVoiceReachesTheCallback) {
+    AudioDriverScope driver("dummy");
+    AudioMixer mixer{[] {
+        AudioMixer::Options o;
+        o.contentDir = CORVANE_CONTENT_DIR;
+        return o;
+    }()};
+    ASSERT_TRUE(mixer.DeviceOpen());
+    AudioPlayer player{mixer};
+
+    const auto win = mixer.LoadClip("Win");
+    const auto click = mixer.LoadClip("Click");
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(click, nullptr);
+    EXPECT_FALSE(win->Prepared());
+    player.SetClip(win);
+    player.Play();
+    EXPECT_TRUE(win->Prepared());
+    EXPECT_FALSE(click->Prepared());
+    player.PlayOneShot(click);
+    EXPECT_TRUE(click->Prepared());
+}
+
 TEST(AudioDevice, WithoutADeviceOneWarningAndPlayersStillKeepState) {
     AudioDriverScope driver("corvane-no-such-driver");
     LogCapture log;

@@ -4,10 +4,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Platform {
 namespace {
@@ -59,6 +59,9 @@ TEST_F(AudioSourceTest, PlaysAtStartOnlyWhenPlayOnAwakeIsSet) {
         EXPECT_FALSE(s.IsPlaying()) << "not before Start";
         Step();
         EXPECT_EQ(s.IsPlaying(), c.playing) << "playOnAwake " << c.playOnAwake;
+        // Without a device nothing mixes, so nothing is converted: a headless start.
+        ASSERT_NE(s.Player().Clip(), nullptr);
+        EXPECT_FALSE(s.Player().Clip()->Prepared());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/ContentJson.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
+#include "platform/data/NameInMessage.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;
@@ -649,6 +650,38 @@ TEST(ContentErrors, MissingTemplateAndSceneIndexAreRefused) {
     EXPECT_EQ(log.Lines().size(), 4u);
 }
 
+// An exception from below the readers refuses the file it came from, names it, and leaves
+// the library fit for the next read: the template it broke off is not left half-read.
+TEST(ContentErrors, AnExceptionWhileReadingRefusesTheFileAndTheLibraryReadsOn) {
+    TempContent content;
+    content.Write("manifest.json", R"({"scenes": ["S"]})");
+    content.Write("scenes/S.json", R"({"objects": [{"template": "Bad"}]})");
+    content.Write("templates/Bad.json",
+                  R"({"name": "Bad", "components": [{"type": "TestThrows"}]})");
+    content.Write("templates/Good.json", R"({"name": "Good", "children": [{"template": "Bad"}]})");
+    LogCapture log;
+    AssetRegistry assets;
+    ContentLibrary library(content.Dir());
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(library.Load(assets, errors));
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    EXPECT_FALSE(library.BuildSceneFile(library.ScenePath("S"), roots, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(EndsWith(errors[0].file, "scenes/S.json")) << errors[0].ToString();
+    EXPECT_EQ(errors[0].message, "internal error: TestThrows cannot be made");
+    EXPECT_TRUE(roots.empty());
+
+    // Bad is not taken for a template still being read (which would be a "cycle").
+    errors.clear();
+    EXPECT_EQ(library.Template("Good", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    for (const ContentError& e : errors)
+        EXPECT_EQ(e.message.find("cycle"), std::string::npos) << e.ToString();
+    EXPECT_TRUE(EndsWith(errors.back().file, "templates/Good.json")) << errors.back().ToString();
+    EXPECT_EQ(errors.back().message, "internal error: TestThrows cannot be made");
+}
+
 TEST(ContentErrors, ErrorLineFormat) {
     EXPECT_EQ((ContentError{"content/scenes/Game.json", "/objects/1/components/0/frameRate", 0,
                             "expected an integer, got a string"})
@@ -670,6 +703,71 @@ TEST(ContentJson, PositionOfCountsLinesAndColumns) {
         TextPosition p = PositionOf(c.text, c.offset);
         EXPECT_EQ(p.line, c.line) << c.text << " @" << c.offset;
         EXPECT_EQ(p.column, c.column) << c.text << " @" << c.offset;
+    }
+}
+
+// The parser would take a NUL byte for the end of the text: what follows must not vanish.
+TEST(ContentJson, ANulByteIsAnErrorAtItsPlace) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        int line, column;
+        std::string path;
+    };
+    for (const Case& c : {Case{"{\"objects\": []}\n\0{\"objects\": 5}"s, 2, 1, "/"},
+                          Case{"{\"objects\": [\n  {\"name\": \"A\"}, \0]}"s, 2, 18, "/objects/0"},
+                          Case{"{}\0"s, 1, 3, "/"}}) {
+        std::vector<ContentError> errors;
+        EXPECT_FALSE(ParseContentJson(c.text, "S.json", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].line, c.line) << errors[0].ToString();
+        EXPECT_EQ(errors[0].path, c.path) << errors[0].ToString();
+        EXPECT_NE(errors[0].message.find("a NUL byte at column " + std::to_string(c.column)),
+                  std::string::npos)
+            << errors[0].ToString();
+    }
+}
+
+// A name of any length is cut in the error line to what a reader can take in, with its
+// size; the line still says what is wrong and where.
+TEST(ContentErrors, HugeNamesAreCutInTheirMessages) {
+    const std::string huge(8u << 20, 'k');
+    const std::string shown = std::string(kNameShownBytes, 'k') + "\u2026";
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown key", "{\"objects\": [{\"name\": \"A\", \"" + huge + "\": 1}]}",
+         "/objects/0/" + shown, "unknown key \"" + shown + "\" (8388608 bytes)"},
+        {"unknown component type",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"" + huge + "\"}]}]}",
+         "/objects/0/components/0/type",
+         "unknown component type \"" + shown + "\" (8388608 bytes)"},
+        {"dangling asset",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"TestKinds\", "
+         "\"palette\": \"" +
+             huge + "\"}]}]}",
+         "/objects/0/components/0/palette",
+         "dangling reference: no data asset \"" + shown + "\" (8388608 bytes)"},
+    };
+    for (const Case& c : cases) {
+        TempContent content;
+        content.Write("manifest.json", R"({"scenes": ["S"]})");
+        content.Write("scenes/S.json", c.scene);
+        LogCapture log;
+        AssetRegistry assets;
+        ContentLibrary library(content.Dir());
+        std::vector<ContentError> errors;
+        EXPECT_TRUE(library.Load(assets, errors));
+        EXPECT_FALSE(library.CheckAll(errors)) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].path, c.path) << c.name;
+        EXPECT_EQ(errors[0].message, c.message) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_LT(log.Lines()[0].text.size(), 300u) << c.name;
     }
 }
 
@@ -731,7 +829,7 @@ const std::vector<Json>& Replacements() {
 // Whatever value stands anywhere in a scene, the loader answers with a scene or with
 // errors, and never throws.
 TEST(ContentRobustness, AnyValueAnywhereInASceneIsAnsweredNotThrown) {
-    Life::awakened = 0;
+    LifeCount lives;
     TempContent content;
     std::filesystem::copy(FixtureDir(), content.Dir(), std::filesystem::copy_options::recursive);
     AssetRegistry assets;
@@ -771,7 +869,7 @@ TEST(ContentRobustness, AnyValueAnywhereInASceneIsAnsweredNotThrown) {
     // a list is not.
     EXPECT_GT(accepted, 0);
     EXPECT_GT(refused, 0);
-    EXPECT_EQ(Life::awakened, 0);
+    EXPECT_EQ(lives.Awakened(), 0);
 }
 
 // The same for a template: each broken copy of Guard is refused by a fresh library.

@@ -26,11 +26,7 @@ bool SameRotation(const glm::quat& a, const glm::quat& b) {
 
 class ContentLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(Life::alive, 0) << "an earlier test leaked objects";
-        Life::awakened = 0;
-        ASSERT_TRUE(library.Load(assets, errors)) << Describe(errors);
-    }
+    void SetUp() override { ASSERT_TRUE(library.Load(assets, errors)) << Describe(errors); }
     void BuildLevel() {
         ASSERT_TRUE(library.BuildSceneFile(library.ScenePath("Level"), roots, errors))
             << Describe(errors);
@@ -43,6 +39,7 @@ protected:
         return s;
     }
 
+    LifeCount lives;  // first made, last gone: every Life read here must be gone before it
     AssetRegistry assets;
     ContentLibrary library{FixtureDir()};
     std::vector<ContentError> errors;
@@ -139,8 +136,8 @@ TEST_F(ContentLibraryTest, SceneBuildsNestedDormantTreeWithEveryFieldKind) {
     EXPECT_TRUE(world.IsDormant());
     EXPECT_TRUE(pillar->IsDormant());
     EXPECT_FALSE(world.ActiveInHierarchy());
-    EXPECT_EQ(Life::alive, 4);  // World, the two guards, and the cached Guard prototype
-    EXPECT_EQ(Life::awakened, 0);
+    EXPECT_EQ(lives.Alive(), 4);  // World, the two guards, and the cached Guard prototype
+    EXPECT_EQ(lives.Awakened(), 0);
 }
 
 TEST_F(ContentLibraryTest, PlacementsCopyTheTemplateAndApplyOverrides) {
@@ -195,7 +192,7 @@ TEST_F(ContentLibraryTest, TemplatesAreCachedDormantPrototypes) {
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(a->IsDormant());
     EXPECT_EQ(a->Name(), "Guard");
-    EXPECT_EQ(Life::awakened, 0);
+    EXPECT_EQ(lives.Awakened(), 0);
 }
 
 TEST_F(ContentLibraryTest, TemplatesPlacedInTemplatesResolveAgainstTheirTemplate) {
@@ -225,8 +222,8 @@ TEST_F(ContentLibraryTest, RefusedSceneKeepsNothingAndWakesNothing) {
     // Wreck's component and the placed guard's were built, then dropped unwoken. The
     // cached Guard prototype still holds its own.
     ASSERT_NE(library.Template("Guard", errors), nullptr);
-    EXPECT_EQ(Life::alive, 1);
-    EXPECT_EQ(Life::awakened, 0);
+    EXPECT_EQ(lives.Alive(), 1);
+    EXPECT_EQ(lives.Awakened(), 0);
 }
 
 TEST_F(ContentLibraryTest, CheckAllReportsEveryErrorOfEveryFile) {
@@ -240,7 +237,7 @@ TEST_F(ContentLibraryTest, CheckAllReportsEveryErrorOfEveryFile) {
     EXPECT_EQ(errors[0].path, "/objects/0/components/1/type");
     EXPECT_EQ(errors[1].path, "/objects/0/children/0/overrides/Eye/TestProbe/value");
     // Only the cached prototypes' (Guard, and the two guards of Squad): no scene was kept.
-    EXPECT_EQ(Life::alive, 3);
+    EXPECT_EQ(lives.Alive(), 3);
 }
 
 }  // namespace

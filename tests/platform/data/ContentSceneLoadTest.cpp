@@ -15,16 +15,16 @@ namespace {
 class ContentSceneLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Life::awakened = 0;
         std::vector<ContentError> errors;
         ASSERT_TRUE(library.Load(Engine::Assets(), errors));
         Engine::Scenes().SetSource(&library);
         GameObject& keeper = Engine::Scenes().ActiveScene().CreateObject("Keeper");
         keeper.AddComponent<Life>();
-        ASSERT_EQ(Life::awakened, 1);
+        ASSERT_EQ(lives.Awakened(), 1);
     }
     void Step() { engine.Frame(1.0f / 60.0f); }
 
+    LifeCount lives;  // first made, last gone: it sees every Life of the engine go
     Engine engine{EngineOptions{.contentDir = {}, .openAudioDevice = false, .randomSeed = 1}};
     ContentLibrary library{FixtureDir()};
 };
@@ -39,7 +39,7 @@ TEST_F(ContentSceneLoadTest, AcceptedSceneSwitchesTheFrameAfterItIsReady) {
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(&Engine::Scenes().ActiveScene(), before);
-    EXPECT_EQ(Life::awakened, 1);
+    EXPECT_EQ(lives.Awakened(), 1);
 
     Step();  // switched
     ASSERT_TRUE(op->IsDone());
@@ -54,13 +54,13 @@ TEST_F(ContentSceneLoadTest, AcceptedSceneSwitchesTheFrameAfterItIsReady) {
     EXPECT_FALSE(level.Find("World/Arena")->ActiveInHierarchy());
     EXPECT_TRUE(level.Find("World/Guard 1/Eye")->ActiveInHierarchy());
     // World's and the two guards' woke; Keeper went with the old scene.
-    EXPECT_EQ(Life::awakened, 4);
-    EXPECT_EQ(Life::alive, 3 + 1);  // plus the cached Guard prototype's, never woken
+    EXPECT_EQ(lives.Awakened(), 4);
+    EXPECT_EQ(lives.Alive(), 3 + 1);  // plus the cached Guard prototype's, never woken
 }
 
 TEST_F(ContentSceneLoadTest, RefusedSceneLeavesTheActiveSceneUntouched) {
     Scene& before = Engine::Scenes().ActiveScene();
-    const int aliveBefore = Life::alive;
+    const int aliveBefore = lives.Alive();
     LogCapture log;
     auto op = Engine::Scenes().LoadSceneAsync("Broken");
     EXPECT_FLOAT_EQ(op->Progress(), 0.0f);
@@ -76,8 +76,8 @@ TEST_F(ContentSceneLoadTest, RefusedSceneLeavesTheActiveSceneUntouched) {
     EXPECT_EQ(Engine::Scenes().LoadedScenes().size(), 1u);
     // Nothing of the refused scene woke or stayed; only the Guard prototype it placed
     // is cached.
-    EXPECT_EQ(Life::awakened, 1);
-    EXPECT_EQ(Life::alive, aliveBefore + 1);
+    EXPECT_EQ(lives.Awakened(), 1);
+    EXPECT_EQ(lives.Alive(), aliveBefore + 1);
     // Each error was logged with file and path, then the refusal.
     EXPECT_TRUE(
         log.Contains("scenes/Broken.json: /objects/0/components/1/type: unknown component "

@@ -4,6 +4,12 @@
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
 
 using namespace Platform;
 
@@ -48,6 +54,36 @@ void Probe::Describe(TypeBuilder<ContentTest::Probe>& t) {
     t.Field("value", &Probe::value);
 }
 
+LifeCount::LifeCount() {
+    EXPECT_EQ(_current, nullptr) << "one LifeCount at a time";
+    _current = this;
+}
+
+LifeCount::~LifeCount() {
+    if (_current == this)
+        _current = nullptr;
+    EXPECT_EQ(_counts->alive, 0) << "Life components outlived the test that counted them";
+}
+
+Life::Life() : _counts(LifeCount::_current ? LifeCount::_current->_counts : nullptr) {
+    if (_counts)
+        ++_counts->alive;
+}
+
+Life::~Life() {
+    if (_counts)
+        --_counts->alive;
+}
+
+void Life::Awake() {
+    if (_counts)
+        ++_counts->awakened;
+}
+
+Throws::Throws() {
+    throw std::runtime_error("TestThrows cannot be made");
+}
+
 TempContent::TempContent() {
     static std::atomic<int> counter{0};
     _dir = std::filesystem::temp_directory_path() /
@@ -69,17 +105,40 @@ void TempContent::Write(const std::string& relativePath, std::string_view text) 
     out << text;
 }
 
+void RegisterTypes(TypeRegistry& registry) {
+    registry.Register<Palette>("TestPalette");
+    registry.Register<TunedPalette>("TestTunedPalette");
+    registry.Register<Settings>("TestSettings");
+    registry.Register<AbstractAsset>("TestAbstractAsset");
+    registry.Register<Kinds>("TestKinds");
+    registry.Register<Probe>("TestProbe");
+    registry.Register<Life>("TestLife");
+    registry.Register<AbstractComponent>("TestAbstractComponent");
+    registry.Register<Throws>("TestThrows");
+}
+
+namespace {
+// The test types join the process's registry when the tests start, beside the engine's
+// own (the test main registers those first). Once per process: a repeated run
+// (--gtest_repeat) sets the environment up again.
+class TypesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (_registered)
+            return;
+        RegisterTypes(TypeRegistry::Global());
+        _registered = true;
+    }
+
+private:
+    bool _registered = false;
+};
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    ::testing::AddGlobalTestEnvironment(new TypesEnvironment);
+}  // namespace
+
 std::filesystem::path FixtureDir() {
     return std::filesystem::path(CORVANE_TEST_DIR) / "platform" / "data" / "fixtures" / "content";
 }
 
 }  // namespace ContentTest
-
-PLATFORM_REGISTER_TYPE(ContentTest::Palette, "TestPalette");
-PLATFORM_REGISTER_TYPE(ContentTest::TunedPalette, "TestTunedPalette");
-PLATFORM_REGISTER_TYPE(ContentTest::Settings, "TestSettings");
-PLATFORM_REGISTER_TYPE(ContentTest::AbstractAsset, "TestAbstractAsset");
-PLATFORM_REGISTER_TYPE(ContentTest::Kinds, "TestKinds");
-PLATFORM_REGISTER_TYPE(ContentTest::Probe, "TestProbe");
-PLATFORM_REGISTER_TYPE(ContentTest::Life, "TestLife");
-PLATFORM_REGISTER_TYPE(ContentTest::AbstractComponent, "TestAbstractComponent");

@@ -3,12 +3,16 @@
 // registry supports, plus a temporary content folder for inline fixtures.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/EnumNames.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace ContentTest {
 
@@ -76,15 +80,46 @@ public:
     static void Describe(Platform::TypeBuilder<ContentTest::Probe>& t);
 };
 
-// Counts live instances and Awake calls, to prove a refused scene neither wakes nor
-// leaks anything.
+// The Life components of one test, made and woken: a test that counts them makes a
+// LifeCount, and the Life components created while it lives report to it, so no count
+// carries from one case to the next. When it goes it checks that all of them went first.
+class LifeCount {
+public:
+    LifeCount();
+    ~LifeCount();
+    LifeCount(const LifeCount&) = delete;
+    LifeCount& operator=(const LifeCount&) = delete;
+
+    int Alive() const { return _counts->alive; }
+    int Awakened() const { return _counts->awakened; }
+
+private:
+    friend class Life;
+    struct Counts {
+        int alive = 0;
+        int awakened = 0;
+    };
+    // Shared with each Life it counts, so one that outlives the test is reported, not a
+    // write into freed memory.
+    std::shared_ptr<Counts> _counts = std::make_shared<Counts>();
+    static inline LifeCount* _current = nullptr;
+};
+
+// Counts itself live and woken, to prove a refused scene neither wakes nor leaks anything.
 class Life : public Platform::Component {
 public:
-    Life() { ++alive; }
-    ~Life() override { --alive; }
-    void Awake() override { ++awakened; }
-    static inline int alive = 0;
-    static inline int awakened = 0;
+    Life();
+    ~Life() override;
+    void Awake() override;
+
+private:
+    std::shared_ptr<LifeCount::Counts> _counts;
+};
+
+// Stands for a bug below the readers: making one throws.
+class Throws : public Platform::Component {
+public:
+    Throws();
 };
 
 class AbstractComponent : public Platform::Component {
@@ -108,6 +143,9 @@ private:
 };
 
 std::filesystem::path FixtureDir();
+
+// Registers the types above under their content names ("TestKinds", ...).
+void RegisterTypes(Platform::TypeRegistry& registry);
 
 }  // namespace ContentTest
 

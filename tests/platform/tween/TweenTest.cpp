@@ -31,8 +31,9 @@ protected:
     float value = 0.0f;
 
     TweenHandle FloatTween(float end, float duration) {
-        return Tweens::To<float>([this] { return value; }, [this](const float& v) { value = v; },
-                                 end, duration);
+        return Tweens::To<float>(
+            Engine::Tweens(), [this] { return value; }, [this](const float& v) { value = v; }, end,
+            duration);
     }
 };
 
@@ -100,8 +101,9 @@ TEST(TweenDeterminismTest, SameInputsGiveTheSameValues) {
 TEST_F(TweenTest, TimeScaleZeroHoldsGameTimeTweensButNotIndependentOnes) {
     float independent = 0.0f;
     auto game = FloatTween(1.0f, 0.5f);
-    auto real = Tweens::To<float>([&] { return independent; },
-                                  [&](const float& v) { independent = v; }, 1.0f, 0.5f)
+    auto real = Tweens::To<float>(
+                    Engine::Tweens(), [&] { return independent; },
+                    [&](const float& v) { independent = v; }, 1.0f, 0.5f)
                     ->SetUpdate(true);
     Engine::Clock().SetTimeScale(0.0f);
     Step(30);
@@ -153,8 +155,8 @@ TEST_F(TweenTest, FromOfTheWrongKindIsRefusedWithAWarning) {
 
 TEST_F(TweenTest, CallbacksMayCreateAndKillTweensWhichMoveFromTheNextUpdate) {
     float other = 0.0f;
-    auto victim =
-        Tweens::To<float>([&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 1.0f);
+    auto victim = Tweens::To<float>(
+        Engine::Tweens(), [&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 1.0f);
     TweenHandle spawned;
     FloatTween(1.0f, 0.1f)->OnComplete([&] {
         victim->Kill();
@@ -237,11 +239,12 @@ TEST_F(TweenTest, SequenceAppendsAfterAndJoinsAlongside) {
     float a = 0.0f, b = 0.0f, c = 0.0f;
     std::vector<std::string> order;
     auto mk = [&](float& v, float dur, const char* name) {
-        return Tweens::To<float>([&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, dur)
+        return Tweens::To<float>(
+                   Engine::Tweens(), [&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, dur)
             ->SetEase(Ease::Linear)
             ->OnComplete([&order, name] { order.push_back(name); });
     };
-    auto seq = Tweens::Sequence();
+    auto seq = Tweens::Sequence(Engine::Tweens());
     seq->Append(mk(a, 0.5f, "a"))
         ->Join(mk(b, 0.25f, "b"))
         ->AppendCallback([&] { order.push_back("callback"); })
@@ -265,7 +268,7 @@ TEST_F(TweenTest, SequenceAppendsAfterAndJoinsAlongside) {
 
 TEST_F(TweenTest, InsertPlacesATweenAnywhereAndIntervalsAddEmptyTime) {
     bool called = false;
-    auto seq = Tweens::Sequence()
+    auto seq = Tweens::Sequence(Engine::Tweens())
                    ->AppendInterval(0.5f)
                    ->Insert(0.25f, FloatTween(1.0f, 0.5f)->SetEase(Ease::Linear))
                    ->AppendCallback([&] { called = true; });
@@ -282,7 +285,7 @@ TEST_F(TweenTest, InsertPlacesATweenAnywhereAndIntervalsAddEmptyTime) {
 TEST_F(TweenTest, JoinedItemsKeepTheirDelaysAndFollowTheSequenceClock) {
     auto& g1 = scene.CreateObject("g1").AddComponent<CanvasGroup>();
     auto& g2 = scene.CreateObject("g2").AddComponent<CanvasGroup>();
-    auto seq = Tweens::Sequence()->SetUpdate(true);
+    auto seq = Tweens::Sequence(Engine::Tweens())->SetUpdate(true);
     seq->Join(Tweens::Fade(g1, 1.0f, 0.5f)->From(0.0f))
         ->Join(Tweens::Fade(g2, 1.0f, 0.5f)->From(0.0f)->SetDelay(0.5f));
     EXPECT_FLOAT_EQ(seq->Duration(), 1.0f);
@@ -298,7 +301,8 @@ TEST_F(TweenTest, JoinedItemsKeepTheirDelaysAndFollowTheSequenceClock) {
 TEST_F(TweenTest, KillingASequenceStopsItsItemsWithoutCallbacks) {
     bool called = false;
     auto nested = FloatTween(1.0f, 1.0f)->OnComplete([&] { called = true; });
-    auto seq = Tweens::Sequence()->Append(nested)->OnComplete([&] { called = true; });
+    auto seq =
+        Tweens::Sequence(Engine::Tweens())->Append(nested)->OnComplete([&] { called = true; });
     Step(10);
     const float where = value;
     seq->Kill();
@@ -312,9 +316,9 @@ TEST_F(TweenTest, KillByTargetReachesIntoSequences) {
     auto& group = object.AddComponent<CanvasGroup>();
     float other = 0.0f;
     auto fade = Tweens::Fade(group, 0.0f, 0.5f);
-    auto rest =
-        Tweens::To<float>([&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 0.5f);
-    auto seq = Tweens::Sequence()->Join(fade)->Join(rest);
+    auto rest = Tweens::To<float>(
+        Engine::Tweens(), [&] { return other; }, [&](const float& v) { other = v; }, 1.0f, 0.5f);
+    auto seq = Tweens::Sequence(Engine::Tweens())->Join(fade)->Join(rest);
     Step(5);
     EXPECT_EQ(Engine::Tweens().Kill(&group, true), 1);
     EXPECT_EQ(group.alpha, 0.0f);
@@ -329,8 +333,8 @@ TEST_F(TweenTest, SequencesRefuseTweensAlreadyRunningOrNested) {
     auto running = FloatTween(1.0f, 1.0f);
     Step(1);
     auto fresh = FloatTween(1.0f, 1.0f);
-    auto first = Tweens::Sequence()->Append(fresh);
-    auto second = Tweens::Sequence()->Append(running)->Append(fresh);
+    auto first = Tweens::Sequence(Engine::Tweens())->Append(fresh);
+    auto second = Tweens::Sequence(Engine::Tweens())->Append(running)->Append(fresh);
     EXPECT_EQ(second->ItemCount(), 0u);
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(running->IsActive());
@@ -419,7 +423,7 @@ TEST_F(TweenTest, InterfaceHelpersAnimateTheirFields) {
 
 TEST_F(TweenTest, ALoopingSequenceReplaysItsItemsAndCallbacks) {
     int callbacks = 0, nestedDone = 0, done = 0;
-    auto seq = Tweens::Sequence()
+    auto seq = Tweens::Sequence(Engine::Tweens())
                    ->Append(FloatTween(1.0f, 0.25f)->From(0.0f)->OnComplete([&] { ++nestedDone; }))
                    ->AppendCallback([&] { ++callbacks; })
                    ->SetLoops(2)

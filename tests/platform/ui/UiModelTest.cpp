@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/data/ReadContext.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;

@@ -1,49 +1,10 @@
-#include "platform/data/TypeRegistry.h"
-
-#include <cxxabi.h>
+#include "platform/data/FieldCodec.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/scene/Transform.h"
 
 namespace Platform {
-
-std::string ContentError::ToString() const {
-    std::string s = file;
-    if (line > 0)
-        s += ":" + std::to_string(line);
-    if (!path.empty())
-        s += ": " + path;
-    return s + ": " + message;
-}
-
-std::string ReadContext::Path() const {
-    if (_path.empty())
-        return "/";
-    std::string p;
-    for (auto& seg : _path)
-        p += "/" + seg;
-    return p;
-}
-
-void ReadContext::Error(std::string message) {
-    ++_errorCount;
-    _errors.push_back({_file, Path(), 0, std::move(message)});
-}
-
-void ReadContext::Defer(std::function<void(ReadContext&)> fixup) {
-    _deferred.push_back({_path, std::move(fixup)});
-}
-
-void ReadContext::RunDeferred() {
-    auto pending = std::move(_deferred);
-    _deferred.clear();
-    auto saved = _path;
-    for (auto& p : pending) {
-        _path = p.path;
-        p.fn(*this);
-    }
-    _path = saved;
-}
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
@@ -65,17 +26,6 @@ std::string JsonTypeName(const Json& j) {
         default:
             return "an unsupported value";
     }
-}
-
-std::string DescribeType(const std::type_info& t) {
-    if (const TypeInfo* info = TypeRegistry::Global().Find(std::type_index(t)))
-        return info->name;
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : t.name();
-    std::free(d);
-    auto colon = s.rfind("::");
-    return colon == std::string::npos ? s : s.substr(colon + 2);
 }
 
 bool FieldCodec<bool>::Read(const Json& j, bool& out, ReadContext& ctx) {
@@ -181,67 +131,6 @@ bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& out, ReadContext& ctx
 Json FieldCodec<glm::quat>::Write(const glm::quat& v) {
     glm::vec3 e = EulerDegreesFromQuat(v);
     return Json::array({e.x, e.y, e.z});
-}
-
-const FieldInfo* TypeInfo::FindField(std::string_view field) const {
-    for (auto& f : fields) {
-        if (f.name == field)
-            return &f;
-    }
-    return nullptr;
-}
-
-std::unique_ptr<Component> TypeInfo::CreateComponent() const {
-    if (!create || isAsset)
-        return nullptr;
-    auto o = create();
-    return std::unique_ptr<Component>(static_cast<Component*>(o.release()));
-}
-
-std::unique_ptr<DataAsset> TypeInfo::CreateAsset() const {
-    if (!create || !isAsset)
-        return nullptr;
-    auto o = create();
-    return std::unique_ptr<DataAsset>(static_cast<DataAsset*>(o.release()));
-}
-
-TypeRegistry& TypeRegistry::Global() {
-    static TypeRegistry registry;
-    return registry;
-}
-
-bool TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
-    if (_byName.count(info->name) || _byType.count(info->type))
-        return false;
-    TypeInfo* raw = info.get();
-    _byName[raw->name] = raw;
-    _byType.emplace(raw->type, raw);
-    _types.push_back(std::move(info));
-    return true;
-}
-
-const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = _byName.find(std::string(name));
-    return it == _byName.end() ? nullptr : it->second;
-}
-
-const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    auto it = _byType.find(type);
-    return it == _byType.end() ? nullptr : it->second;
-}
-
-std::vector<const TypeInfo*> TypeRegistry::All() const {
-    std::vector<const TypeInfo*> out;
-    for (auto& t : _types)
-        out.push_back(t.get());
-    return out;
-}
-
-Json WriteFields(const EngineObject& object, const TypeInfo& type) {
-    Json j = Json::object();
-    for (auto& f : type.fields)
-        j[f.name] = f.write(object);
-    return j;
 }
 
 }  // namespace Platform
