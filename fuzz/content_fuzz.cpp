@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/TesselTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
@@ -105,6 +106,7 @@ void ReadWithAssets(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterPlatformTypes(registry);
+    Tessel::RegisterTesselTypes(registry);
     ContentTest::RegisterTypes(registry);
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "core/GameManager.h"
 
-#include "core/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "core/TesselTimeManager.h"
-#include "levels/LevelsManager.h"
 #include "modules/colors/ColorManager.h"
+#include "modules/levels/LevelsManager.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/WalletsManager.h"
@@ -51,8 +51,6 @@ void GameManager::Describe(Platform::TypeBuilder<GameManager>& t) {
     t.Field("autoPauseOnLoseFocus", &GameManager::autoPauseOnLoseFocus)
         .Field("generateRandomColorPalette", &GameManager::generateRandomColorPalette);
 }
-
-PLATFORM_REGISTER_TYPE(GameManager, "GameManager");
 
 void GameManager::Awake() {
     Platform::InstanceSlot<GameManager>::Set(this);

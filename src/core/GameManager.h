@@ -5,7 +5,7 @@
 // resumes, and restarts the level by reloading the scene. One sits in every level
 // scene.
 
-#include "core/GameEvents.h"
+#include "core/events/GameEvents.h"
 #include "platform/event/Event.h"
 #include "platform/scene/Component.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/TesselManager.h"
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Slider.h"
@@ -21,8 +21,6 @@ void SplashScreen::Describe(Platform::TypeBuilder<SplashScreen>& t) {
         .Field("slider", &SplashScreen::slider)
         .Field("sliderText", &SplashScreen::sliderText);
 }
-
-PLATFORM_REGISTER_TYPE(SplashScreen, "SplashScreen");
 
 void SplashScreen::Start() {
     if (Platform::Slider* bar = slider.Get()) {

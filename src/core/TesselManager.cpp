@@ -1,7 +1,8 @@
 #include "core/TesselManager.h"
 
-#include "core/GameEvents.h"
-#include "core/SceneLoader.h"
+#include "core/events/DebugFlags.h"
+#include "core/events/GameEvents.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
@@ -12,8 +13,6 @@ namespace {
 
 struct RootStatics {
     Platform::Ref<TesselManager> instance;
-    bool debugMode = false;
-    bool debugControl = false;
 };
 
 RootStatics& Statics() {
@@ -31,10 +30,10 @@ TesselManager* TesselManager::Instance() {
     return Statics().instance.Get();
 }
 bool TesselManager::DebugMode() {
-    return Statics().debugMode;
+    return DebugFlags::DebugMode();
 }
 bool TesselManager::DebugControl() {
-    return Statics().debugControl;
+    return DebugFlags::DebugControl();
 }
 
 void TesselManager::Describe(Platform::TypeBuilder<TesselManager>& t) {
@@ -42,8 +41,6 @@ void TesselManager::Describe(Platform::TypeBuilder<TesselManager>& t) {
         .Field("debugMode", &TesselManager::debugMode)
         .Field("debugControl", &TesselManager::debugControl);
 }
-
-PLATFORM_REGISTER_TYPE(TesselManager, "TesselManager");
 
 void TesselManager::Awake() {
     if (Instance() && Instance() != this) {
@@ -60,8 +57,7 @@ void TesselManager::Awake() {
 
 void TesselManager::Boot() {
     Platform::Engine::Clock().SetTargetFrameRate(frameRate);
-    Statics().debugMode = debugMode;
-    Statics().debugControl = debugControl;
+    DebugFlags::Set(debugMode, debugControl);
 
     GameStateEvent::Reset();
     GameActionEvent::Reset();
@@ -116,8 +112,10 @@ void TesselManager::OnDestroy() {
     if (_quitToken)
         Platform::Engine::App().OnQuit.Remove(_quitToken);
     _focusToken = _quitToken = 0;
-    if (Statics().instance.Address() == this)
+    if (Statics().instance.Address() == this) {
         Statics() = RootStatics{};
+        DebugFlags::Set(false, false);
+    }
 }
 
 void TesselManager::OnSceneLoaded(Platform::Scene& scene, Platform::LoadSceneMode mode) {

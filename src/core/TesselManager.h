@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "core/ModuleContracts.h"
 #include "core/TesselSettings.h"
+#include "core/events/ModuleContracts.h"
 #include "platform/event/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -23,7 +23,8 @@ public:
     bool debugControl = true;
 
     // Process-wide; absent/false until a root has set itself up, cleared again when
-    // that root is destroyed.
+    // that root is destroyed. The flags are held by DebugFlags, where the modules
+    // beneath the root read them.
     static TesselManager* Instance();
     static bool DebugMode();
     static bool DebugControl();

@@ -9,6 +9,4 @@ void TesselSettings::Describe(Platform::TypeBuilder<TesselSettings>& t) {
         .Field("facebookLink", &TesselSettings::facebookLink);
 }
 
-PLATFORM_REGISTER_TYPE(TesselSettings, "TesselSettings");
-
 }  // namespace Tessel::Core

@@ -5,8 +5,6 @@
 
 namespace Tessel::Core {
 
-PLATFORM_REGISTER_TYPE(TesselTimeManager, "TesselTimeManager");
-
 TesselTimeManager* TesselTimeManager::Instance() {
     return Platform::InstanceSlot<TesselTimeManager>::Get();
 }

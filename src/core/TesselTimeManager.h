@@ -2,7 +2,7 @@
 // TesselTimeManager: the one writer of the engine's global time scale. Pausing and
 // questions that freeze the game go through it, so it sits beneath the framework root.
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/Component.h"
 

@@ -4,8 +4,6 @@
 
 namespace Tessel::Core {
 
-PLATFORM_REGISTER_TYPE(UIManager, "UIManager");
-
 UIManager* UIManager::Instance() {
     return Platform::InstanceSlot<UIManager>::Get();
 }

@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/FadeAnimations.h"
 #include "core/GameManager.h"
-#include "core/SceneLoader.h"
 #include "core/SplashScreen.h"
 #include "core/TesselSettings.h"
 #include "core/TesselTimeManager.h"
+#include "modules/sceneloader/FadeAnimations.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"

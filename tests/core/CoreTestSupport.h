@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEvents.h"
-#include "core/ModuleContracts.h"
 #include "core/TesselManager.h"
+#include "core/events/GameEvents.h"
+#include "core/events/ModuleContracts.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"

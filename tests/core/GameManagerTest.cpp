@@ -3,10 +3,10 @@
 
 #include "CoreTestSupport.h"
 #include "core/GameManager.h"
-#include "core/SceneLoader.h"
 #include "core/TesselTimeManager.h"
-#include "levels/LevelsManager.h"
 #include "modules/colors/ColorManager.h"
+#include "modules/levels/LevelsManager.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/WalletsManager.h"

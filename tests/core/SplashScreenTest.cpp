@@ -2,7 +2,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/SplashScreen.h"
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -2,10 +2,10 @@
 // set up by the real framework root.
 
 #include "core/TesselManager.h"
-#include "levels/LevelsManager.h"
 #include "modules/ModulesTestSupport.h"
 #include "modules/achievements/AchievementManager.h"
 #include "modules/colors/ColorManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/SaveValueManager.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/sound/SoundManager.h"

@@ -11,11 +11,11 @@
 
 #include "core/TesselManager.h"
 #include "core/TesselSettings.h"
-#include "levels/LevelsManager.h"
+#include "gameplay/GameObjectLevel.h"
 #include "modules/ModulesTestSupport.h"
 #include "modules/achievements/AchievementManager.h"
 #include "modules/colors/ColorManager.h"
-#include "modules/objectlevels/GameObjectLevel.h"
+#include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/SaveValueManager.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/wallets/WalletsManager.h"

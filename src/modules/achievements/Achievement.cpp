@@ -14,7 +14,6 @@ void Achievement::Describe(Platform::TypeBuilder<Achievement>& t) {
     t.Field("achievementName", &Achievement::achievementName)
         .Field("description", &Achievement::description);
 }
-PLATFORM_REGISTER_TYPE(Achievement, "Achievement");
 
 void Achievement::Setup(AchievementManager* achievementManager) {
     _achievementManager = achievementManager;
@@ -37,7 +36,6 @@ void Achievement::Save() {
 void JumpAchievement::Describe(Platform::TypeBuilder<JumpAchievement>& t) {
     t.Base<Achievement>().Field("jumpCount", &JumpAchievement::jumpCount);
 }
-PLATFORM_REGISTER_TYPE(JumpAchievement, "JumpAchievement");
 
 void JumpAchievement::Setup(AchievementManager* achievementManager) {
     Achievement::Setup(achievementManager);

@@ -13,7 +13,6 @@ AchievementManager* AchievementManager::Instance() {
 void AchievementManager::Describe(Platform::TypeBuilder<AchievementManager>& t) {
     t.Field("allAchievements", &AchievementManager::allAchievements);
 }
-PLATFORM_REGISTER_TYPE(AchievementManager, "AchievementManager");
 
 void AchievementManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<AchievementManager>::Set(this);

@@ -14,7 +14,6 @@ ColorManager* ColorManager::Instance() {
 void ColorManager::Describe(Platform::TypeBuilder<ColorManager>& t) {
     t.Field("palettes", &ColorManager::palettes);
 }
-PLATFORM_REGISTER_TYPE(ColorManager, "ColorManager");
 
 void ColorManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<ColorManager>::Set(this);

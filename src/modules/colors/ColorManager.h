@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "modules/colors/ColorPalette.h"
 #include "platform/event/Event.h"
 #include "platform/scene/Component.h"

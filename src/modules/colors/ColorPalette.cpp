@@ -8,6 +8,5 @@ void ColorPalette::Describe(Platform::TypeBuilder<ColorPalette>& t) {
     t.Field("playerColor", &ColorPalette::playerColor)
         .Field("backgroundColor", &ColorPalette::backgroundColor);
 }
-PLATFORM_REGISTER_TYPE(ColorPalette, "ColorPalette");
 
 }  // namespace Tessel::Modules::ColorSystem

@@ -7,7 +7,6 @@ namespace Tessel::Modules::SaveValueSystem {
 void SaveValueManager::Describe(Platform::TypeBuilder<SaveValueManager>& t) {
     t.Field("saveValues", &SaveValueManager::saveValues);
 }
-PLATFORM_REGISTER_TYPE(SaveValueManager, "SaveValueManager");
 
 void SaveValueManager::Setup(Core::TesselManager*) {
     for (BaseSaveValue* v : saveValues) {

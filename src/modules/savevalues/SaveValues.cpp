@@ -11,14 +11,12 @@ void BaseSaveValue::Describe(Platform::TypeBuilder<BaseSaveValue>& t) {
         .Field("itemName", &BaseSaveValue::itemName)
         .Field("itemSprite", &BaseSaveValue::itemSprite);
 }
-PLATFORM_REGISTER_TYPE(BaseSaveValue, "BaseSaveValue");
 
 // ---- bool ----------------------------------------------------------------------------
 
 void SaveValueBool::Describe(Platform::TypeBuilder<SaveValueBool>& t) {
     t.Base<BaseSaveValue>().Field("initValue", &SaveValueBool::initValue);
 }
-PLATFORM_REGISTER_TYPE(SaveValueBool, "SaveValueBool");
 
 void SaveValueBool::Assign(bool value) {
     _currentValue = value;
@@ -55,7 +53,6 @@ void SaveValueFloat::Describe(Platform::TypeBuilder<SaveValueFloat>& t) {
         .Field("maxValue", &SaveValueFloat::maxValue)
         .Field("initValue", &SaveValueFloat::initValue);
 }
-PLATFORM_REGISTER_TYPE(SaveValueFloat, "SaveValueFloat");
 
 void SaveValueFloat::Assign(float value) {
     _currentValue = ClampLowerFirst(value, minValue, maxValue);
@@ -87,7 +84,6 @@ void SaveValueInt::Describe(Platform::TypeBuilder<SaveValueInt>& t) {
         .Field("max", &SaveValueInt::max)
         .Field("startValue", &SaveValueInt::startValue);
 }
-PLATFORM_REGISTER_TYPE(SaveValueInt, "SaveValueInt");
 
 void SaveValueInt::Assign(int value) {
     _currentValue = ClampLowerFirst(value, min, max);

@@ -17,7 +17,6 @@ void ScoreData::Describe(Platform::TypeBuilder<ScoreData>& t) {
         .Field("startAmount", &ScoreData::startAmount)
         .Field("allowBelow0", &ScoreData::allowBelow0);
 }
-PLATFORM_REGISTER_TYPE(ScoreData, "ScoreData");
 
 void ScoreData::StoreCurrentScore(int value) {
     if (value == _currentScore)

@@ -14,7 +14,6 @@ void ScoreDisplay::Describe(Platform::TypeBuilder<ScoreDisplay>& t) {
         .Field("scoreImage", &ScoreDisplay::scoreImage)
         .Field("scoreType", &ScoreDisplay::scoreType);
 }
-PLATFORM_REGISTER_TYPE(ScoreDisplay, "ScoreDisplay");
 
 std::string ScoreDisplay::GetDisplayName() const {
     return fmt::format("ScoreDisplay => {} - {}", scoreData ? scoreData->scoreName : "",

@@ -12,7 +12,6 @@ ScoreManager* ScoreManager::Instance() {
 void ScoreManager::Describe(Platform::TypeBuilder<ScoreManager>& t) {
     t.Field("mainScore", &ScoreManager::mainScore).Field("scores", &ScoreManager::scores);
 }
-PLATFORM_REGISTER_TYPE(ScoreManager, "ScoreManager");
 
 void ScoreManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<ScoreManager>::Set(this);

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "modules/scores/ScoreData.h"
 #include "platform/scene/Component.h"
 

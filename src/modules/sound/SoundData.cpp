@@ -1,6 +1,6 @@
 #include "modules/sound/SoundData.h"
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "modules/sound/SoundManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
@@ -17,7 +17,6 @@ void SoundData::Describe(Platform::TypeBuilder<SoundData>& t) {
         .Field("randomPitch", &SoundData::randomPitch)
         .Field("isActive", &SoundData::isActive);
 }
-PLATFORM_REGISTER_TYPE(SoundData, "SoundData");
 
 void SoundData::PlayOneShot(Platform::AudioSource* audioSource) {
     if (!isActive || !audioSource || clip.empty())

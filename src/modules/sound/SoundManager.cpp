@@ -19,7 +19,6 @@ void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
         .Field("ambientSettings", &SoundManager::ambientSettings)
         .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings);
 }
-PLATFORM_REGISTER_TYPE(SoundManager, "SoundManager");
 
 void SoundManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<SoundManager>::Set(this);

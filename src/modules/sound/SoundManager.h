@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "modules/sound/SoundData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/event/Event.h"

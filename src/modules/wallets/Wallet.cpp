@@ -22,7 +22,6 @@ void Wallet::Describe(Platform::TypeBuilder<Wallet>& t) {
         .Field("hasMax", &Wallet::hasMax)
         .Field("max", &Wallet::max);
 }
-PLATFORM_REGISTER_TYPE(Wallet, "Wallet");
 
 int Wallet::Bound(int value) const {
     if (!hasMax)

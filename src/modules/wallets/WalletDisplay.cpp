@@ -16,7 +16,6 @@ void WalletDisplay::Describe(Platform::TypeBuilder<WalletDisplay>& t) {
         .Field("animateWhenUpdated", &WalletDisplay::animateWhenUpdated)
         .Field("iconToAnimate", &WalletDisplay::iconToAnimate);
 }
-PLATFORM_REGISTER_TYPE(WalletDisplay, "WalletDisplay");
 
 std::string WalletDisplay::GetDisplayName() const {
     return "Wallet Display => " + (wallet ? wallet->walletName : std::string());

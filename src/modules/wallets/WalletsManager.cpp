@@ -12,7 +12,6 @@ WalletsManager* WalletsManager::Instance() {
 void WalletsManager::Describe(Platform::TypeBuilder<WalletsManager>& t) {
     t.Field("money", &WalletsManager::money).Field("wallets", &WalletsManager::wallets);
 }
-PLATFORM_REGISTER_TYPE(WalletsManager, "WalletsManager");
 
 void WalletsManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<WalletsManager>::Set(this);

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "modules/wallets/Wallet.h"
 #include "platform/scene/Component.h"
 

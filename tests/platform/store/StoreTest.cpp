@@ -1,56 +1,26 @@
 #include "platform/store/Store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <random>
 #include <variant>
 
 #include "platform/log/Log.h"
+#include "platform/store/StoreFixture.h"
 
 namespace Platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        _dir =
-            fs::temp_directory_path() / ("corvane-store-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    // One level below the test folder, so every test also covers creating the parent.
-    fs::path DbFile() const { return _dir / "data" / "corvane.db"; }
-
-    fs::path _dir;
-};
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using namespace Testing;
 
 using Value = std::variant<bool, int32_t, float>;
 
@@ -139,27 +109,36 @@ TEST_F(StoreTest, LoadingAnotherTypeGivesTheDefaultAndOneWarning) {
         {true, "bool", "int"},  {0.0f, "float", "bool"},
     };
     Store s(DbFile());
-    for (const Case& c : cases) {
-        std::string key = std::string(c.savedName) + "-as-" + c.loadAs;
-        SCOPED_TRACE(key);
-        Save(s, key, c.saved);
-        LogCapture log;
-        std::string_view as = c.loadAs;
-        if (as == "int") {
-            EXPECT_EQ(s.LoadInt(key, -9), -9);
-        } else if (as == "float") {
-            EXPECT_EQ(s.LoadFloat(key, -9.5f), -9.5f);
-        } else {
-            EXPECT_TRUE(s.LoadBool(key, true));
+    // Saved values are read from the file; values of a pass still open come from memory, and
+    // must keep their type just the same.
+    std::optional<Store::SavePass> open;
+    for (bool inOpenPass : {false, true}) {
+        if (inOpenPass)
+            open.emplace(s.BeginSavePass());
+        for (const Case& c : cases) {
+            std::string key =
+                std::string(c.savedName) + "-as-" + c.loadAs + (inOpenPass ? "-unsaved" : "");
+            SCOPED_TRACE(key);
+            Save(s, key, c.saved);
+            ASSERT_EQ(s.UnsavedCount() > 0, inOpenPass);
+            LogCapture log;
+            std::string_view as = c.loadAs;
+            if (as == "int") {
+                EXPECT_EQ(s.LoadInt(key, -9), -9);
+            } else if (as == "float") {
+                EXPECT_EQ(s.LoadFloat(key, -9.5f), -9.5f);
+            } else {
+                EXPECT_TRUE(s.LoadBool(key, true));
+            }
+            ASSERT_EQ(log.Lines().size(), 1u);
+            const LogLine& line = log.Lines()[0];
+            EXPECT_EQ(line.level, LogLevel::Warning);
+            EXPECT_NE(line.text.find("\"" + key + "\""), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(std::string("stored as ") + c.savedName), std::string::npos)
+                << line.text;
+            EXPECT_NE(line.text.find(std::string("loaded as ") + c.loadAs), std::string::npos)
+                << line.text;
         }
-        ASSERT_EQ(log.Lines().size(), 1u);
-        const LogLine& line = log.Lines()[0];
-        EXPECT_EQ(line.level, LogLevel::Warning);
-        EXPECT_NE(line.text.find("\"" + key + "\""), std::string::npos) << line.text;
-        EXPECT_NE(line.text.find(std::string("stored as ") + c.savedName), std::string::npos)
-            << line.text;
-        EXPECT_NE(line.text.find(std::string("loaded as ") + c.loadAs), std::string::npos)
-            << line.text;
     }
 }
 
@@ -233,14 +212,19 @@ void MakeSmashedPage(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
-void MakeFutureSchema(const fs::path& file) {
+// Our save format, but a table missing: not a file this build wrote.
+void MakeMissingTable(const fs::path& file) {
     { Store s(file); }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(Exec(file, "DROP TABLE prefs"), SQLITE_OK);
+}
+
+// Some other program's database that happens to sit where our save belongs.
+void MakeForeignDatabase(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(Exec(file,
+                   "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT);"
+                   "INSERT INTO notes(text) VALUES('groceries')"),
               SQLITE_OK);
-    sqlite3_close(db);
 }
 
 class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -287,8 +271,173 @@ INSTANTIATE_TEST_SUITE_P(Store, DamagedFileTest,
                          ::testing::Values(Damage{"Garbage", MakeGarbage},
                                            Damage{"Truncated", MakeTruncated},
                                            Damage{"SmashedPage", MakeSmashedPage},
-                                           Damage{"FutureSchema", MakeFutureSchema}),
+                                           Damage{"MissingTable", MakeMissingTable},
+                                           Damage{"ForeignDatabase", MakeForeignDatabase}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Healthy saves this run may not write: each is read, played on without saving, and left as
+// it was, so the player loses nothing when the cause goes away (permissions put back, the
+// newer version installed again).
+struct Untouchable {
+    const char* name;
+    // Puts the file in its state; returns false when this machine cannot show it.
+    bool (*make)(const fs::path& file);
+    void (*undo)(const fs::path& file);
+    const char* reason;  // in the log line
+};
+void PrintTo(const Untouchable& u, std::ostream* os) {
+    *os << u.name;
+}
+
+bool MakeReadOnlyFile(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return CannotWrite(file);
+}
+void UndoReadOnlyFile(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+bool MakeReadOnlyFolder(const fs::path& file) {
+    fs::permissions(file.parent_path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    return CannotCreateIn(file.parent_path());
+}
+void UndoReadOnlyFolder(const fs::path& file) {
+    fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A later build's save: format 2, a table and a value type this build has never heard of.
+bool MakeNewerVersion(const fs::path& file) {
+    EXPECT_EQ(Exec(file,
+                   "PRAGMA user_version = 2;"
+                   "CREATE TABLE quests(id INTEGER PRIMARY KEY, name TEXT);"
+                   "INSERT INTO quests(name) VALUES('north gate');"
+                   "INSERT INTO kv(key, type, value) VALUES('title', 'text', 'Warden');"),
+              SQLITE_OK);
+    return true;
+}
+void UndoNothing(const fs::path&) {}
+
+class UntouchableFileTest : public StoreTest, public ::testing::WithParamInterface<Untouchable> {};
+
+TEST_P(UntouchableFileTest, IsReadAndLeftAsItWasWhileTheRunPlaysWithoutSaving) {
+    const fs::path file = DbFile();
+    {
+        Store s(file);
+        auto pass = s.BeginSavePass();
+        s.SaveInt("wallet", 120);
+        s.SaveFloat("volume", 0.25f);
+        s.SetPrefInt("level.3.stars", 2);
+    }
+    AsUnprivilegedUser user(_dir);
+    if (!GetParam().make(file))
+        GTEST_SKIP() << "this process can write the file despite its permissions";
+    const auto before = Snapshot(file.parent_path());
+
+    LogCapture log;
+    {
+        Store s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(s.LoadInt("wallet", 0), 120);
+        EXPECT_EQ(s.LoadFloat("volume", 1.0f), 0.25f);
+        EXPECT_EQ(s.GetPrefInt("level.3.stars", 0), 2);
+        EXPECT_FALSE(s.HasKey("title"));  // a type this build does not know is not loaded
+
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const LogLine& line = log.Lines()[0];
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        EXPECT_NE(line.text.find("\"" + file.string() + "\""), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("will not save"), std::string::npos) << line.text;
+
+        // The run plays on with its own progress, in memory, without a word per save.
+        s.SaveInt("wallet", 150);
+        auto pass = s.BeginSavePass();
+        s.SaveInt("level", 4);
+        EXPECT_FALSE(pass.Commit());
+        EXPECT_EQ(s.LoadInt("wallet", 0), 150);
+        EXPECT_EQ(s.LoadInt("level", 0), 4);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    EXPECT_EQ(Snapshot(file.parent_path()), before);
+
+    GetParam().undo(file);
+    log.Clear();
+    Store later(file);
+    EXPECT_EQ(later.LoadInt("wallet", 0), 120);
+    EXPECT_EQ(later.GetPrefInt("level.3.stars", 0), 2);
+    EXPECT_FALSE(later.HasKey("level"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, UntouchableFileTest,
+    ::testing::Values(
+        Untouchable{"ReadOnlyFile", MakeReadOnlyFile, UndoReadOnlyFile, "is read-only"},
+        Untouchable{"ReadOnlyFolder", MakeReadOnlyFolder, UndoReadOnlyFolder,
+                    "is in a folder that cannot be written"},
+        Untouchable{"NewerVersion", MakeNewerVersion, UndoNothing,
+                    "newer version of the game (save format 2, this build writes 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A newer format that moved things: what cannot be read is named, the rest still loads, and
+// the file is still never written.
+TEST_F(StoreTest, ANewerSaveIsReadAsFarAsItsKeysAreKnown) {
+    const fs::path file = DbFile();
+    {
+        Store s(file);
+        s.SaveInt("wallet", 120);
+        s.SetPrefInt("level.3.stars", 2);
+    }
+    ASSERT_EQ(Exec(file,
+                   "PRAGMA user_version = 7;"
+                   "CREATE TABLE kv2(key TEXT PRIMARY KEY, blob BLOB);"
+                   "INSERT INTO kv2 SELECT key, value FROM kv;"
+                   "DROP TABLE kv; ALTER TABLE kv2 RENAME TO kv;"),
+              SQLITE_OK);
+    const auto before = Snapshot(file.parent_path());
+    LogCapture log;
+    {
+        Store s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(s.LoadInt("wallet", -1), -1);
+        EXPECT_EQ(s.GetPrefInt("level.3.stars", 0), 2);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("save format 7")) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains("its values could not be read")) << log.Lines()[0].text;
+        s.SaveInt("wallet", 5);
+    }
+    EXPECT_EQ(Snapshot(file.parent_path()), before);
+}
+
+// A damaged file that can be read but not written is still damage: moved aside (its folder
+// allows that) rather than played from.
+TEST_F(StoreTest, ADamagedReadOnlyFileIsStillMovedAside) {
+    const fs::path file = DbFile();
+    MakeSmashedPage(file);
+    if (HasFatalFailure())
+        return;
+    const std::string original = ReadBytes(file);
+    AsUnprivilegedUser user(_dir);
+    if (!MakeReadOnlyFile(file))
+        GTEST_SKIP() << "this process can write the file despite its permissions";
+    LogCapture log;
+    {
+        Store s(file);
+        EXPECT_TRUE(s.IsPersistent());
+        EXPECT_TRUE(s.Entries().empty());
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("moved it aside")) << log.Lines()[0].text;
+    int moved = 0;
+    for (const auto& e : fs::directory_iterator(file.parent_path())) {
+        if (e.path().filename().string().starts_with("corvane.db.corrupt-")) {
+            ++moved;
+            EXPECT_EQ(ReadBytes(e.path()), original);
+        }
+    }
+    EXPECT_EQ(moved, 1);
+}
 
 TEST_F(StoreTest, WorksInMemoryWhenNoFileCanBeMade) {
     const fs::path blocker = _dir / "blocker";
@@ -313,19 +462,36 @@ TEST_F(StoreTest, WorksInMemoryWhenNoFileCanBeMade) {
 
 TEST_F(StoreTest, NestedPassesJoinTheOuterOneWhichCommitsOnce) {
     Store s(DbFile());
-    Store reader(DbFile());  // sees only committed data
+    Store reader(DbFile());  // sees only what reached the file
+    s.SaveInt("b", -1);
     {
         auto outer = s.BeginSavePass();
         s.SaveInt("a", 1);
         {
             auto inner = s.BeginSavePass();
             s.SaveInt("b", 2);
+            EXPECT_FALSE(inner.Commit());  // the outer pass saves
         }
         s.SetPrefInt("c", 3);
         EXPECT_FALSE(reader.HasKey("a"));
-        EXPECT_FALSE(reader.HasKey("b"));
+        EXPECT_EQ(reader.LoadInt("b", 0), -1);
         EXPECT_FALSE(reader.HasPrefKey("c"));
-        outer.Commit();
+        // The writer sees its own pass before it lands.
+        EXPECT_EQ(s.LoadInt("a", 0), 1);
+        EXPECT_EQ(s.LoadInt("b", 0), 2);
+        EXPECT_EQ(s.GetPrefInt("c", 0), 3);
+        EXPECT_TRUE(s.HasKey("a"));
+        EXPECT_TRUE(s.HasPrefKey("c"));
+        std::vector<std::pair<std::string, double>> entries;
+        for (const Store::Entry& e : s.Entries())
+            entries.emplace_back(e.store + ":" + e.key, e.value);
+        EXPECT_EQ(entries, (std::vector<std::pair<std::string, double>>{
+                               {"kv:a", 1}, {"kv:b", 2}, {"prefs:c", 3}}));
+        EXPECT_EQ(s.UnsavedCount(), 3u);
+
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_FALSE(outer.Commit());  // once only
+        EXPECT_EQ(s.UnsavedCount(), 0u);
         EXPECT_EQ(reader.LoadInt("a", 0), 1);
         EXPECT_EQ(reader.LoadInt("b", 0), 2);
         EXPECT_EQ(reader.GetPrefInt("c", 0), 3);
@@ -375,23 +541,93 @@ TEST_F(StoreTest, AKillDuringAPassLeavesTheLastCommittedPass) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(StoreTest, AFailedWriteIsLoggedOnceWithTheFileAndTheStoreRecovers) {
+// Another process holding the write lock, as a second copy of the game would.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &_db);
+        EXPECT_EQ(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() {
+        Release();
+        sqlite3_close(_db);
+    }
+    void Release() { sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+TEST_F(StoreTest, ASaveThatCannotGetTheLockKeepsItsValuesForTheNextSave) {
     Store s(DbFile());
-    Store other(DbFile());
+    Store reader(DbFile());
+    s.SaveInt("wallet", 10);
+    s.SetFailureReportInterval(std::chrono::hours(1));
     LogCapture log;
     {
-        auto hold = other.BeginSavePass();  // holds the write lock past our busy timeout
-        s.SaveInt("x", 1);
-        s.SetPrefInt("y", 2);
-    }
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_TRUE(log.Contains("\"" + DbFile().string() + "\"")) << log.Lines()[0].text;
-    EXPECT_TRUE(log.Contains("\"x\""));
-    EXPECT_FALSE(s.HasKey("x"));
+        WriteLock lock(DbFile());
+        s.SaveInt("wallet", 20);
+        {
+            auto pass = s.BeginSavePass();
+            s.SaveInt("level", 3);
+            s.SetPrefInt("stars.3", 2);
+            EXPECT_FALSE(pass.Commit());
+        }
+        s.SaveBool("seen", true);
+        EXPECT_EQ(s.UnsavedCount(), 4u);
+        // This run goes on with what it saved; the file still holds the last save.
+        EXPECT_EQ(s.LoadInt("wallet", 0), 20);
+        EXPECT_EQ(s.GetPrefInt("stars.3", 0), 2);
+        EXPECT_EQ(reader.LoadInt("wallet", 0), 10);
+        EXPECT_FALSE(reader.HasKey("level"));
 
-    s.SaveInt("x", 5);
-    EXPECT_EQ(other.LoadInt("x", 0), 5);
+        // Three failed saves inside the interval: one line, naming the file and why.
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_TRUE(log.Contains("\"" + DbFile().string() + "\"")) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains("locked")) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains("1 value(s) are kept")) << log.Lines()[0].text;
+
+        // Once the interval has passed, the next failure reports the ones in between too.
+        s.SetFailureReportInterval(std::chrono::milliseconds(0));
+        s.SaveInt("wallet", 30);
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_NE(log.Lines()[1].text.find("4 value(s) are kept"), std::string::npos)
+            << log.Lines()[1].text;
+        EXPECT_NE(log.Lines()[1].text.find("3 failed saves since the last report"),
+                  std::string::npos)
+            << log.Lines()[1].text;
+    }
+
+    // The lock is gone: the next save writes everything kept, and says so.
+    s.SetPrefInt("volume", 5);
+    EXPECT_EQ(s.UnsavedCount(), 0u);
+    EXPECT_EQ(reader.LoadInt("wallet", 0), 30);
+    EXPECT_EQ(reader.LoadInt("level", 0), 3);
+    EXPECT_EQ(reader.GetPrefInt("stars.3", 0), 2);
+    EXPECT_TRUE(reader.LoadBool("seen", false));
+    EXPECT_EQ(reader.GetPrefInt("volume", 0), 5);
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Lines()[2].level, LogLevel::Info);
+    EXPECT_NE(log.Lines()[2].text.find("again"), std::string::npos) << log.Lines()[2].text;
+}
+
+// The other copy of the game was already saving when this one started: the file opens for
+// saving all the same, and closing writes what the held lock kept back.
+TEST_F(StoreTest, AStoreOpenedUnderAHeldLockSavesWhenItCloses) {
+    { Store first(DbFile()); }
+    {
+        WriteLock lock(DbFile());
+        LogCapture log;
+        Store s(DbFile());
+        EXPECT_TRUE(s.IsPersistent());
+        EXPECT_TRUE(log.Lines().empty());
+        s.SaveInt("wallet", 99);
+        ASSERT_EQ(s.UnsavedCount(), 1u);
+        lock.Release();
+    }  // no save after the lock went: only the close can write it
+    Store reopened(DbFile());
+    EXPECT_EQ(reopened.LoadInt("wallet", 0), 99);
 }
 
 }  // namespace

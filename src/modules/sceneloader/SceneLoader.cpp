@@ -1,6 +1,6 @@
-#include "core/SceneLoader.h"
+#include "modules/sceneloader/SceneLoader.h"
 
-#include "core/FadeAnimations.h"
+#include "modules/sceneloader/FadeAnimations.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -30,8 +30,6 @@ void SceneLoader::Describe(Platform::TypeBuilder<SceneLoader>& t) {
         .Field("fadeInDuration", &SceneLoader::fadeInDuration)
         .Field("fadeOutDuration", &SceneLoader::fadeOutDuration);
 }
-
-PLATFORM_REGISTER_TYPE(SceneLoader, "SceneLoader");
 
 void SceneLoader::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<SceneLoader>::Set(this);

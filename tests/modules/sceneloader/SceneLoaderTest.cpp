@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "CoreTestSupport.h"
-#include "core/FadeAnimations.h"
-#include "core/SceneLoader.h"
+#include "core/CoreTestSupport.h"
 #include "core/TesselTimeManager.h"
+#include "modules/sceneloader/FadeAnimations.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 

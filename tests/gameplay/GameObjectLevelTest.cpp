@@ -1,4 +1,4 @@
-#include "modules/objectlevels/GameObjectLevel.h"
+#include "gameplay/GameObjectLevel.h"
 
 #include <limits>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "levels/AnalyticsManager.h"
+#include "modules/analytics/AnalyticsManager.h"
 
-#include "core/GameEvents.h"
 #include "core/TesselManager.h"
 #include "core/TesselSettings.h"
-#include "levels/LevelsManager.h"
+#include "core/events/GameEvents.h"
 #include "modules/ModulesTestSupport.h"
+#include "modules/levels/LevelsManager.h"
 
 using namespace Tessel::Modules;
 using Tessel::Core::GameState;

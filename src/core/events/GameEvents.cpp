@@ -1,6 +1,6 @@
-#include "core/GameEvents.h"
+#include "core/events/GameEvents.h"
 
-#include "core/TesselManager.h"
+#include "core/events/DebugFlags.h"
 #include "platform/log/Log.h"
 
 namespace Tessel::Core {
@@ -55,7 +55,7 @@ void GameStateEvent::Trigger(GameState newState, bool useDebug) {
     // A listener that throws ends the broadcast here: the line below is not written and
     // the old state stays, so a retry broadcasts the same transition again.
     bus.listeners.ForEach([&](IGameStateListener& l) { l.OnGameStateChanged(newState, oldState); });
-    if (useDebug && TesselManager::DebugMode()) {
+    if (useDebug && DebugFlags::DebugMode()) {
         Platform::Log::Info(
             "New State => <color=White>{}</Color> Old State => <color=White>{}</Color>",
             Platform::EnumName(newState), Platform::EnumName(oldState));
@@ -81,7 +81,7 @@ bool GameActionEvent::HasListener(const IGameActionListener* listener) {
 
 void GameActionEvent::Trigger(GameAction action, bool useDebug) {
     Actions().ForEach([&](IGameActionListener& l) { l.OnGameAction(action); });
-    if (useDebug && TesselManager::DebugMode()) {
+    if (useDebug && DebugFlags::DebugMode()) {
         Platform::Log::Info("Action => <color=White>{}</Color>", Platform::EnumName(action));
     }
 }

@@ -3,9 +3,9 @@
 // game starts on and reports that level's start, win and loss as log lines; it sends
 // nothing anywhere else.
 
-#include "core/GameEvents.h"
-#include "core/ModuleContracts.h"
-#include "levels/LevelData.h"
+#include "core/events/GameEvents.h"
+#include "core/events/ModuleContracts.h"
+#include "modules/levels/LevelData.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

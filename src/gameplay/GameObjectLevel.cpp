@@ -1,4 +1,4 @@
-#include "modules/objectlevels/GameObjectLevel.h"
+#include "gameplay/GameObjectLevel.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,7 +17,6 @@ void GameObjectLevel::Describe(Platform::TypeBuilder<GameObjectLevel>& t) {
         .Field("initXp", &GameObjectLevel::initXp)
         .Field("addXpOnLevel", &GameObjectLevel::addXpOnLevel);
 }
-PLATFORM_REGISTER_TYPE(GameObjectLevel, "GameObjectLevel");
 
 int GameObjectLevel::MaxXp() const {
     const long long threshold = initXp + static_cast<long long>(_currentLevel) * addXpOnLevel;

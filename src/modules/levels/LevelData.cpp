@@ -1,6 +1,6 @@
-#include "levels/LevelData.h"
+#include "modules/levels/LevelData.h"
 
-#include "core/TesselManager.h"
+#include "core/events/DebugFlags.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/Store.h"
@@ -14,22 +14,22 @@ LevelData::LevelData(std::string levelName, int levelIndex)
 }
 
 void LevelData::StartLevel() {
-    if (Core::TesselManager::DebugMode())
+    if (Core::DebugFlags::DebugMode())
         Platform::Log::Info("Start Level " + _levelName);
 }
 
 void LevelData::LoseLevel() {
-    if (Core::TesselManager::DebugMode())
+    if (Core::DebugFlags::DebugMode())
         Platform::Log::Info("Lose Level " + _levelName);
 }
 
 void LevelData::EndLevel() {
-    if (Core::TesselManager::DebugMode())
+    if (Core::DebugFlags::DebugMode())
         Platform::Log::Info("End Level " + _levelName);
 }
 
 void LevelData::WinLevel(int stars) {
-    if (Core::TesselManager::DebugMode())
+    if (Core::DebugFlags::DebugMode())
         Platform::Log::Info("Win Level " + _levelName);
     if (stars > _levelStars) {
         _levelStars = stars;

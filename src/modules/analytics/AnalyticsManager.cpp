@@ -1,6 +1,6 @@
-#include "levels/AnalyticsManager.h"
+#include "modules/analytics/AnalyticsManager.h"
 
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
 
@@ -11,7 +11,6 @@ using Core::GameState;
 void AnalyticsManager::Describe(Platform::TypeBuilder<AnalyticsManager>& t) {
     t.Field("debugMode", &AnalyticsManager::debugMode);
 }
-PLATFORM_REGISTER_TYPE(AnalyticsManager, "AnalyticsManager");
 
 void AnalyticsManager::Setup(Core::TesselManager*) {}
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/ModuleContracts.h"
-#include "levels/LevelData.h"
+#include "core/events/ModuleContracts.h"
+#include "modules/levels/LevelData.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

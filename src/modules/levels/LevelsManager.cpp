@@ -1,9 +1,9 @@
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "core/SceneLoader.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -23,7 +23,6 @@ void LevelsManager::Describe(Platform::TypeBuilder<LevelsManager>& t) {
         .Field("endless", &LevelsManager::endless)
         .Field("useOneScene", &LevelsManager::useOneScene);
 }
-PLATFORM_REGISTER_TYPE(LevelsManager, "LevelsManager");
 
 namespace {
 

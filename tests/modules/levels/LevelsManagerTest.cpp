@@ -1,13 +1,13 @@
-#include "levels/LevelsManager.h"
+#include "modules/levels/LevelsManager.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/CoreTestSupport.h"
-#include "core/SceneLoader.h"
 #include "core/TesselManager.h"
 #include "modules/ModulesTestSupport.h"
+#include "modules/sceneloader/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace Tessel::Modules::LevelsSystem;

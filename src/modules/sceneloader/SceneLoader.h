@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

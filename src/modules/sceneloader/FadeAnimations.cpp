@@ -1,4 +1,4 @@
-#include "core/FadeAnimations.h"
+#include "modules/sceneloader/FadeAnimations.h"
 
 #include "platform/tween/Tweens.h"
 
@@ -40,8 +40,5 @@ void FadeOutAnimation::Describe(Platform::TypeBuilder<FadeOutAnimation>& t) {
         .Field("canvasGroup", &FadeOutAnimation::canvasGroup)
         .Field("circle", &FadeOutAnimation::circle);
 }
-
-PLATFORM_REGISTER_TYPE(FadeInAnimation, "FadeInAnimation");
-PLATFORM_REGISTER_TYPE(FadeOutAnimation, "FadeOutAnimation");
 
 }  // namespace Tessel::Modules::SceneLoaderSystem

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "CoreTestSupport.h"
+#include "core/CoreTestSupport.h"
 
 using namespace Tessel::Core;
 using CoreTest::ActionRecorder;

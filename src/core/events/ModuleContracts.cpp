@@ -1,4 +1,4 @@
-#include "core/ModuleContracts.h"
+#include "core/events/ModuleContracts.h"
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"

@@ -1,0 +1,82 @@
+#include "core/TesselTypes.h"
+
+#include "core/CustomOpenInTessel.h"
+#include "core/GameManager.h"
+#include "core/SplashScreen.h"
+#include "core/TesselManager.h"
+#include "core/TesselSettings.h"
+#include "core/TesselTimeManager.h"
+#include "core/UIManager.h"
+#include "gameplay/GameObjectLevel.h"
+#include "modules/achievements/Achievement.h"
+#include "modules/achievements/AchievementManager.h"
+#include "modules/analytics/AnalyticsManager.h"
+#include "modules/colors/ColorManager.h"
+#include "modules/colors/ColorPalette.h"
+#include "modules/levels/LevelsManager.h"
+#include "modules/savevalues/BaseSaveValue.h"
+#include "modules/savevalues/SaveValueManager.h"
+#include "modules/savevalues/SaveValues.h"
+#include "modules/sceneloader/FadeAnimations.h"
+#include "modules/sceneloader/SceneLoader.h"
+#include "modules/scores/ScoreData.h"
+#include "modules/scores/ScoreDisplay.h"
+#include "modules/scores/ScoreManager.h"
+#include "modules/sound/SoundData.h"
+#include "modules/sound/SoundManager.h"
+#include "modules/wallets/Wallet.h"
+#include "modules/wallets/WalletDisplay.h"
+#include "modules/wallets/WalletsManager.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace Tessel {
+
+// Grouped as the folders are, lowest layer first; the names are the ones content uses.
+void RegisterTesselTypes(Platform::TypeRegistry& registry) {
+    using namespace Modules;
+
+    registry.Register<SaveValueSystem::BaseSaveValue>("BaseSaveValue");
+    registry.Register<SaveValueSystem::SaveValueBool>("SaveValueBool");
+    registry.Register<SaveValueSystem::SaveValueFloat>("SaveValueFloat");
+    registry.Register<SaveValueSystem::SaveValueInt>("SaveValueInt");
+    registry.Register<SaveValueSystem::SaveValueManager>("SaveValueManager");
+
+    registry.Register<SceneLoaderSystem::SceneLoader>("SceneLoader");
+    registry.Register<SceneLoaderSystem::FadeInAnimation>("FadeInAnimation");
+    registry.Register<SceneLoaderSystem::FadeOutAnimation>("FadeOutAnimation");
+
+    registry.Register<AchievementSystem::Achievement>("Achievement");
+    registry.Register<AchievementSystem::JumpAchievement>("JumpAchievement");
+    registry.Register<AchievementSystem::AchievementManager>("AchievementManager");
+
+    registry.Register<ColorSystem::ColorPalette>("ColorPalette");
+    registry.Register<ColorSystem::ColorManager>("ColorManager");
+
+    registry.Register<LevelsSystem::LevelsManager>("LevelsManager");
+
+    registry.Register<ScoreSystem::ScoreData>("ScoreData");
+    registry.Register<ScoreSystem::ScoreManager>("ScoreManager");
+    registry.Register<ScoreSystem::ScoreDisplay>("ScoreDisplay");
+
+    registry.Register<SoundSystem::SoundData>("SoundData");
+    registry.Register<SoundSystem::SoundManager>("SoundManager");
+
+    registry.Register<WalletSystem::Wallet>("Wallet");
+    registry.Register<WalletSystem::WalletsManager>("WalletsManager");
+    registry.Register<WalletSystem::WalletDisplay>("WalletDisplay");
+
+    registry.Register<Gameplay::GameObjectLevel>("GameObjectLevel");
+
+    registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
+
+    registry.Register<Core::TesselManager>("TesselManager");
+    registry.Register<Core::TesselSettings>("TesselSettings");
+    registry.Register<Core::TesselTimeManager>("TesselTimeManager");
+    registry.Register<Core::GameManager>("GameManager");
+    registry.Register<Core::SplashScreen>("SplashScreen");
+    registry.Register<Core::UIManager>("UIManager");
+    registry.Register<Core::CustomOpenInTessel>("CustomOpenInTessel");
+}
+
+}  // namespace Tessel
