@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 
 namespace Platform {
@@ -29,6 +30,7 @@ Engine::Engine(EngineOptions options)
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });
     _services.ProvideOnDemand<AudioMixer>([this]() -> AudioMixer& { return AudioService(); });
+    ProvidePhysics(_services, physicsStep);
 }
 
 Engine::~Engine() {

@@ -8,6 +8,11 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -48,6 +53,16 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
+        {"Collider", typeid(Collider)},
+        {"BoxCollider", typeid(BoxCollider)},
+        {"SphereCollider", typeid(SphereCollider)},
+        {"CapsuleCollider", typeid(CapsuleCollider)},
+        {"MeshCollider", typeid(MeshCollider)},
+        {"RigidBody", typeid(RigidBody)},
+        {"Joint", typeid(Joint)},
+        {"HingeJoint", typeid(HingeJoint)},
+        {"ConeTwistJoint", typeid(ConeTwistJoint)},
+        {"PhysicsSettings", typeid(PhysicsSettings)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
