@@ -44,12 +44,19 @@ constexpr int kMaxSourceRate = 384000;
 std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
     std::ifstream in(path, std::ios::binary);
     char head[12];
-    if (!in.read(head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "WAVE", 4) != 0)
-        return {};  // not RIFF WAVE at all: SDL says what is wrong
-    std::uintmax_t at = sizeof head;
+    in.read(head, sizeof head);
+    // SDL also reads a file that starts at "WAVE", without the RIFF header around it.
+    std::uintmax_t at;
+    if (in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (in.gcount() >= 4 && std::memcmp(head, "WAVE", 4) == 0)
+        at = 4;
+    else
+        return {};  // not a WAVE file at all: SDL says what is wrong
+    in.clear();
     char chunk[8];
-    while (fileSize - at >= sizeof chunk && in.seekg(static_cast<std::streamoff>(at)) &&
+    while (at + sizeof chunk <= fileSize && in.seekg(static_cast<std::streamoff>(at)) &&
            in.read(chunk, sizeof chunk)) {
         const std::uint32_t length =
             static_cast<std::uint8_t>(chunk[4]) | static_cast<std::uint8_t>(chunk[5]) << 8 |

@@ -159,6 +159,7 @@ TEST_F(BadFileTest, MissingOrMalformedFilesAreRefusedWithTheirName) {
         // a file of 1 KB, a rate that turns 1 KB into 200 MB of samples, or a buffer of a
         // tenth of a second at 2 GHz.
         {"Claims4GB.wav", PcmWav(44100, 0xFFFF0000u, 1000), "cut short"},
+        {"Claims4GBWithoutRiff.wav", PcmWav(44100, 0xFFFF0000u, 1000).substr(8), "cut short"},
         {"OneHertz.wav", PcmWav(1, 1000, 1000), "unsupported sample rate 1 Hz"},
         {"TwoGigahertz.wav", PcmWav(2000000000u, 1000, 1000), "unsupported sample rate"},
     };
