@@ -25,7 +25,11 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_life);
     _services.Provide(_routines);
     _services.Provide(_tweens);
+    _services.Provide(_animators);
     _services.Provide(_scenes);
+    _services.Provide(_ui);
+    _services.Provide(_ui.Sprites());
+    _services.Provide(_ui.Fonts());
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });
@@ -94,6 +98,8 @@ void Engine::Frame(float realDelta) {
 
     // Start runs before a component's first fixed step as well as before its first Update.
     _life.RunStarts();
+    _ui.LayoutAll();
+    _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)
@@ -106,8 +112,10 @@ void Engine::Frame(float realDelta) {
 
     _routines.ResumeFrameWaits(_clock.FrameCount(), _clock.Time(), _clock.UnscaledTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
+    _ui.LayoutAll();
 
     if (render)
         render();

@@ -21,6 +21,9 @@ public:
     bool PointerDown() const { return _pointerDown; }
     bool PointerUp() const { return _pointerUp; }
     glm::vec2 PointerPosition() const { return _pointer; }
+    // False until the pointer has moved or pressed once: before that its position means
+    // nothing, and nothing is under it.
+    bool PointerSeen() const { return _pointerSeen; }
 
     // Feeding, between frames.
     void KeyDown(const std::string& name) {
@@ -33,13 +36,18 @@ public:
     }
     void PointerPress(glm::vec2 p) {
         _pointer = p;
+        _pointerSeen = true;
         if (!_pointerHeld)
             _pointerDown = true;
         _pointerHeld = true;
     }
-    void PointerMove(glm::vec2 p) { _pointer = p; }
+    void PointerMove(glm::vec2 p) {
+        _pointer = p;
+        _pointerSeen = true;
+    }
     void PointerRelease(glm::vec2 p) {
         _pointer = p;
+        _pointerSeen = true;
         if (_pointerHeld)
             _pointerUp = true;
         _pointerHeld = false;
@@ -63,7 +71,7 @@ private:
     // Transparent comparison: look-ups by string_view allocate nothing.
     std::set<std::string, std::less<>> _held, _down, _up;
     glm::vec2 _pointer{0.0f};
-    bool _pointerHeld = false, _pointerDown = false, _pointerUp = false;
+    bool _pointerHeld = false, _pointerDown = false, _pointerUp = false, _pointerSeen = false;
 };
 
 }  // namespace Platform
