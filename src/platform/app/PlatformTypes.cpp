@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UI.h"
@@ -18,6 +19,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
     RegisterPhysicsTypes(registry);
+    RegisterMotorTypes(registry);
 }
 
 }  // namespace Platform

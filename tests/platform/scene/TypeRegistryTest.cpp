@@ -8,6 +8,7 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
@@ -63,6 +64,8 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"HingeJoint", typeid(HingeJoint)},
         {"ConeTwistJoint", typeid(ConeTwistJoint)},
         {"PhysicsSettings", typeid(PhysicsSettings)},
+        {"CharacterMotor", typeid(CharacterMotor)},
+        {"MovingPlatform", typeid(MovingPlatform)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
