@@ -143,9 +143,6 @@ CharacterMotor::Sweep CharacterMotor::Cast(PhysicsWorld& world, const glm::vec3&
         const Collider* c = h.collider.Get();
         if (!c || !Accepts(*c))
             continue;
-        // Surfaces grazed at the start and left behind do not block.
-        if (h.distance <= 0.0f)
-            continue;
         s.hit = true;
         s.distance = h.distance;
         s.normal = h.normal;
@@ -181,7 +178,7 @@ void CharacterMotor::Recover(PhysicsWorld& world, glm::vec3& position) {
         if (Overlaps(world, at, false))
             continue;
         // Settle back down onto what was found, keeping the skin.
-        const Sweep down = Cast(world, at, -kUp, up);
+        const Sweep down = Cast(world, at, -kUp, up + settings.skinWidth);
         position = down.hit ? at - kUp * std::max(0.0f, down.distance - settings.skinWidth) : at;
         return;
     }

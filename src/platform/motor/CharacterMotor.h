@@ -169,6 +169,7 @@ private:
 class MovingPlatform : public Component {
 public:
     glm::vec3 Axis() const { return _axis; }
+    void SetAxis(const glm::vec3& axis) { _axis = axis; }
     float TranslationSpeedFactor() const { return _translationSpeedFactor; }
     void SetTranslationSpeedFactor(float factor) { _translationSpeedFactor = factor; }
     // Metres per second now.

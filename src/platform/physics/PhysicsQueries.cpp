@@ -357,6 +357,10 @@ float ConvexDistance(const btConvexShape& a, const btTransform& ta, const btConv
     return out.m_hasResult ? out.m_distance : 3.0e38f;
 }
 
+// How deep a capsule must cut into a collider to start inside it (metres): surfaces that
+// only touch, within the distance test's rounding, do not count.
+constexpr float kCapsuleCutIn = 1e-3f;
+
 struct TrianglesNearCapsule : btTriangleCallback {
     const btConvexShape* capsule = nullptr;
     btTransform capsuleLocal;  // in the mesh's frame
@@ -366,7 +370,8 @@ struct TrianglesNearCapsule : btTriangleCallback {
             return;
         btTriangleShape triangle(t[0], t[1], t[2]);
         triangle.setMargin(0.0f);
-        if (ConvexDistance(*capsule, capsuleLocal, triangle, btTransform::getIdentity()) < 0.0f)
+        if (ConvexDistance(*capsule, capsuleLocal, triangle, btTransform::getIdentity()) <
+            -kCapsuleCutIn)
             touched = true;
     }
 };

@@ -125,7 +125,8 @@ public:
                            bool* overflowed = nullptr);
     // The capsule whose end spheres have centres `point1` and `point2` swept along
     // `direction`; distances are how far it moves, and one that starts overlapping a
-    // collider (surfaces touching count only when they cut in) reports it at 0.
+    // collider reports it at 0 (surfaces touching count only when they cut in by more than
+    // a millimetre).
     bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                      const glm::vec3& direction, RaycastHit& hit,
                      float maxDistance = kMaxCastDistance, LayerMask mask = LayerMask::All(),

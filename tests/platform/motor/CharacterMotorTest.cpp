@@ -33,8 +33,9 @@ struct Walker : ICharacterController {
     void UpdateVelocity(glm::vec3& velocity, float dt) override {
         calls.push_back("velocity");
         fall = motor->IsStableOnGround() ? glm::vec3(0, -2, 0) : fall + glm::vec3(0, -20, 0) * dt;
-        velocity = walk + fall + extra;
+        fall += extra;
         extra = glm::vec3(0.0f);
+        velocity = walk + fall;
     }
     void PostGroundingUpdate(float) override { calls.push_back("post-grounding"); }
     void AfterMotorUpdate(float) override { calls.push_back("after"); }
@@ -144,6 +145,154 @@ TEST_F(MotorScene, StepsOntoLowLedgesOnly) {
     EXPECT_TRUE(low.IsStableOnGround());
     EXPECT_LT(Feet(high).z, 1.6f);
     EXPECT_LT(Feet(high).y, 0.05f);
+}
+
+struct PlatformCase {
+    const char* name;
+    glm::vec3 axis;
+};
+
+TEST_F(MotorScene, AMovingPlatformCarriesAMotorStandingOnIt) {
+    const PlatformCase cases[] = {{"sideways", {1, 0, 0}}, {"up", {0, 1, 0}}, {"down", {0, -1, 0}}};
+    std::vector<CharacterMotor*> heroes;
+    std::vector<GameObject*> platforms;
+    for (int i = 0; i < 3; ++i) {
+        const float z = 6.0f * static_cast<float>(i);
+        BoxCollider& deck = Box("Deck", {0, 4.5f, z}, {3, 1, 3});  // its top at y = 5
+        auto& mover = deck.GetGameObject().AddComponent<MovingPlatform>();
+        mover.SetTranslationSpeedFactor(0.0f);
+        platforms.push_back(&deck.GetGameObject());
+        heroes.push_back(&Hero({0, 5.0f, z}));
+    }
+    Seconds(0.2f);  // settle, the platforms still
+    for (CharacterMotor* m : heroes)
+        ASSERT_TRUE(m->IsStableOnGround());
+    for (int i = 0; i < 3; ++i) {
+        auto* mover = platforms[static_cast<std::size_t>(i)]->GetComponent<MovingPlatform>();
+        // The axis is content; a fresh platform for each case is the same as setting it.
+        mover->SetAxis(cases[i].axis);
+        mover->SetTranslationSpeedFactor(1.0f);  // 1 m/s
+    }
+    for (int step = 0; step < 50; ++step) {
+        Steps();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const float top =
+                platforms[static_cast<std::size_t>(i)]->GetTransform().Position().y + 0.5f;
+            const glm::vec3 feet = Feet(*heroes[static_cast<std::size_t>(i)]);
+            ASSERT_GE(feet.y, top - 1e-3f) << "step " << step;
+            ASSERT_LE(feet.y, top + 0.05f) << "step " << step;
+            ASSERT_TRUE(heroes[static_cast<std::size_t>(i)]->IsStableOnGround()) << step;
+        }
+    }
+    EXPECT_NEAR(Feet(*heroes[0]).x, 1.0f, 0.05f) << "carried along, not left behind";
+    EXPECT_NEAR(platforms[0]->GetTransform().Position().x, 1.0f, 1e-3f);
+}
+
+TEST_F(MotorScene, PlacedAtOnceWithoutSweepingOrTurning) {
+    Floor();
+    Box("Wall", {0, 1.5f, 3}, {10, 3, 1});
+    CharacterMotor& m = Hero({0, 0, 0});
+    Steps(5);
+    const glm::quat facing = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    // Behind the wall: a sweep would have stopped at it.
+    m.SetPositionAndRotation({0, 0, 6}, facing);
+    EXPECT_EQ(Feet(m), glm::vec3(0, 0, 6));
+    EXPECT_NEAR(glm::dot(m.GetTransform().Rotation(), facing), 1.0f, 1e-6f);
+    Steps();
+    EXPECT_NEAR(Feet(m).z, 6.0f, 1e-4f);
+    EXPECT_NEAR(glm::abs(glm::dot(m.Rotation(), facing)), 1.0f, 1e-6f)
+        << "the controller's rotation starts from the placed one";
+    EXPECT_TRUE(m.IsStableOnGround());
+}
+
+TEST_F(MotorScene, ForcedOffTheGroundItLeavesItAndLandsAgain) {
+    Floor();
+    CharacterMotor& m = Hero({0, 0, 0});
+    Steps(5);
+    ASSERT_TRUE(m.IsStableOnGround());
+
+    // Without forcing, an upward push is held to the ground (it snaps back).
+    Of(m).extra = {0, 3, 0};
+    Steps();
+    EXPECT_TRUE(m.IsStableOnGround());
+    EXPECT_LT(Feet(m).y, 0.05f);
+
+    Of(m).extra = {0, 8, 0};
+    m.ForceUnground(0.1f);
+    EXPECT_FALSE(m.IsStableOnGround()) << "at once";
+    EXPECT_TRUE(m.MustUnground());
+    int airborne = 0;
+    float highest = 0.0f;
+    for (int i = 0; i < 200 && !(airborne > 0 && m.IsStableOnGround()); ++i) {
+        Steps();
+        highest = std::max(highest, Feet(m).y);
+        // At the top of the jump, vertical speed near 0, it is still not on the ground.
+        if (!m.IsStableOnGround())
+            ++airborne;
+    }
+    EXPECT_FALSE(m.MustUnground());
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_GT(airborne, 20);
+    EXPECT_TRUE(m.IsStableOnGround());
+    EXPECT_NEAR(Feet(m).y, 0.02f, 0.01f);
+}
+
+TEST_F(MotorScene, ACapsuleStartingInsideGeometryRecovers) {
+    Floor();
+    Box("Crate", {5, 0.5f, 0}, {2, 1, 2});  // its top at y = 1
+    CharacterMotor& sunk = Hero({0, -0.6f, 0}, "Sunk");
+    CharacterMotor& inCrate = Hero({5, 0.3f, 0}, "InCrate");
+    Steps();
+    EXPECT_GE(Feet(sunk).y, 0.0f);
+    EXPECT_LT(Feet(sunk).y, 0.05f);
+    EXPECT_GE(Feet(inCrate).y, 1.0f);
+    EXPECT_LT(Feet(inCrate).y, 1.05f);
+    EXPECT_EQ(Of(sunk).calls[1], "discrete-collision");
+    Steps();
+    EXPECT_TRUE(sunk.IsStableOnGround());
+    EXPECT_TRUE(inCrate.IsStableOnGround());
+}
+
+TEST_F(MotorScene, NeverTunnelsOrSinksAtAFrameTimeOfATenthOfASecond) {
+    Box("Thin", {0, -0.05f, 0}, {40, 0.1f, 40});  // a 10 cm floor, top at 0
+    Box("Pane", {0, 1, 10}, {40, 2, 0.1f});       // a 10 cm wall, face at z = 9.95
+    CharacterMotor& faller = Hero({-5, 30, 0}, "Faller");
+    CharacterMotor& runner = Hero({5, 0, 0}, "Runner");
+    Of(runner).walk = {0, 0, 40};
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Frame(0.1f);
+        ASSERT_GE(Feet(faller).y, 0.0f) << frame;
+        ASSERT_LE(Feet(runner).z, 9.95f - 0.5f + 1e-3f) << frame;
+        ASSERT_GE(Feet(runner).y, 0.0f) << frame;
+    }
+    EXPECT_TRUE(faller.IsStableOnGround());
+    EXPECT_NEAR(Feet(runner).z, 9.45f, 0.05f);
+}
+
+TEST_F(MotorScene, CallsItsControllerInOrderWhileEnabledOnly) {
+    Floor();
+    CharacterMotor& m = Hero({0, 0, 0});
+    Steps(3);
+    const std::vector<std::string> grounded = {
+        "before", "rotation", "velocity", "hit-stability", "ground-hit", "post-grounding", "after"};
+    EXPECT_EQ(Of(m).calls, grounded);
+
+    const int before = Of(m).steps;
+    Of(m).walk = {0, 0, 3};
+    m.SetEnabled(false);
+    Steps(10);
+    EXPECT_EQ(Of(m).steps, before);
+    EXPECT_EQ(Feet(m).z, 0.0f);
+    // Switched off, its capsule still stands in the world with the object's layer and tag.
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Hero");
+    EXPECT_TRUE(hit.collider->CompareTag("Player"));
+    m.SetEnabled(true);
+    Steps(10);
+    EXPECT_EQ(Of(m).steps, before + 10);
+    EXPECT_NEAR(Feet(m).z, 0.6f, 0.01f);
 }
 
 }  // namespace
