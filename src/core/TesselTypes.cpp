@@ -29,6 +29,16 @@
 #include "modules/wallets/WalletsManager.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
+#include "tracker/LevelTracker.h"
+#include "tracker/TrackingPoint.h"
+#include "ui/animation/AnimationItemGroup.h"
+#include "ui/animation/AnimationItems.h"
+#include "ui/animation/AnimationLoops.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuAnimation.h"
+#include "ui/menus/MenuButton.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/pool/SimplePool.h"
 
 namespace Tessel {
 
@@ -69,6 +79,26 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<Gameplay::GameObjectLevel>("GameObjectLevel");
 
     registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
+
+    registry.Register<AnimationSystem::BaseAnimationItem>("BaseAnimationItem");
+    registry.Register<AnimationSystem::FadeAnimationItem>("FadeAnimationItem");
+    registry.Register<AnimationSystem::MoveAnimationItem>("MoveAnimationItem");
+    registry.Register<AnimationSystem::RotateAnimationItem>("RotateAnimationItem");
+    registry.Register<AnimationSystem::ScaleAnimationItem>("ScaleAnimationItem");
+    registry.Register<AnimationSystem::AnimationItemGroup>("AnimationItemGroup");
+    registry.Register<AnimationSystem::MoveAnimationLoop>("MoveAnimationLoop");
+    registry.Register<AnimationSystem::RotateAnimationLoop>("RotateAnimationLoop");
+    registry.Register<AnimationSystem::ScaleAnimationLoop>("ScaleAnimationLoop");
+
+    registry.Register<PoolSystem::SimplePool>("SimplePool");
+
+    registry.Register<Tracker::LevelTracker>("LevelTracker");
+    registry.Register<Tracker::TrackingPoint>("TrackingPoint");
+
+    registry.Register<UI::MenuSystem::Menu>("Menu");
+    registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
+    registry.Register<UI::MenuSystem::MenuManager>("MenuManager");
+    registry.Register<UI::MenuSystem::MenuButton>("MenuButton");
 
     registry.Register<Core::TesselManager>("TesselManager");
     registry.Register<Core::TesselSettings>("TesselSettings");

@@ -1,8 +1,10 @@
 #include "modules/sound/SoundManager.h"
 
 #include "modules/savevalues/SaveValues.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/scene/InstanceSlot.h"
 
 namespace Tessel::Modules::SoundSystem {
@@ -41,6 +43,7 @@ void SoundManager::Setup(Core::TesselManager*) {
         _sfxToken =
             sfxSoundSettings->OnValueChanged.Add([this](bool v) { OnSfxSettingsChanged(v); }, this);
     if (Platform::AudioSource* ambient = ambientAudioSource.Get()) {
+        ambient->SetGroup(Platform::MixerGroup::Ambient);
         ambient->SetLoop(true);
         ambient->SetPlayOnAwake(true);
         ambient->Play();
@@ -54,12 +57,16 @@ void SoundManager::Start() {
         OnSfxSettingsChanged(sfxSoundSettings->CurrentValue());
 }
 
+// The settings mute mixer groups, not only the module's own players, so engine pieces that
+// play on a group (feedback sets, clip events) follow the player's choice too.
 void SoundManager::OnAmbientSettingsChanged(bool value) {
+    Services().Get<Platform::AudioMixer>().SetGroupMute(Platform::MixerGroup::Ambient, !value);
     if (Platform::AudioSource* ambient = ambientAudioSource.Get())
         ambient->SetMute(!value);
 }
 
 void SoundManager::OnSfxSettingsChanged(bool value) {
+    Services().Get<Platform::AudioMixer>().SetGroupMute(Platform::MixerGroup::Effects, !value);
     if (Platform::AudioSource* sfx = sfxAudioSource.Get())
         sfx->SetMute(!value);
 }

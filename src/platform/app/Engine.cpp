@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_life);
     _services.Provide(_routines);
     _services.Provide(_tweens);
+    _services.Provide(_animators);
     _services.Provide(_scenes);
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
@@ -106,6 +107,7 @@ void Engine::Frame(float realDelta) {
 
     _routines.ResumeFrameWaits(_clock.FrameCount(), _clock.Time(), _clock.UnscaledTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
 

@@ -11,7 +11,8 @@
 //   3. Start for components that have not started, then Update (Start also runs
 //      before step 2, so a component's first fixed step follows its Start)
 //   4. routines waiting for the next frame, game or real seconds, or a condition
-//   5. tweens (game-time ones by the scaled delta, independent ones by real time)
+//   5. tweens (game-time ones by the scaled delta, independent ones by real time),
+//      then the animators (graphs, poses and clip events, by the scaled delta)
 //   6. LateUpdate
 //   7. render (skipped headless)
 //   8. routines waiting for the end of the frame; deferred destroys
@@ -24,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/animation/AnimatorSystem.h"
 #include "platform/app/AppServices.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
@@ -64,6 +66,7 @@ public:
     static SceneManager& Scenes() { return Get()._scenes; }
     static RoutineScheduler& Routines() { return Get()._routines; }
     static TweenEngine& Tweens() { return Get()._tweens; }
+    static AnimatorSystem& Animators() { return Get()._animators; }
     static LifeCycle& Life() { return Get()._life; }
     static AssetRegistry& Assets() { return Get()._assets; }
     static Platform::Random& Random() { return Get()._random; }
@@ -102,6 +105,7 @@ private:
     LifeCycle _life;
     RoutineScheduler _routines{_clock};
     TweenEngine _tweens;
+    AnimatorSystem _animators;
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
     std::set<std::string, std::less<>> _notices;

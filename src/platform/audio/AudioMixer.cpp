@@ -116,6 +116,27 @@ int AudioMixer::PlayerCount() const {
     return static_cast<int>(_players.size());
 }
 
+void AudioMixer::SetGroupMute(MixerGroup group, bool mute) {
+    std::lock_guard lock(_mutex);
+    _groups[static_cast<int>(group)].mute = mute;
+}
+
+bool AudioMixer::GroupMute(MixerGroup group) const {
+    std::lock_guard lock(_mutex);
+    return _groups[static_cast<int>(group)].mute;
+}
+
+void AudioMixer::SetGroupVolume(MixerGroup group, float volume) {
+    std::lock_guard lock(_mutex);
+    _groups[static_cast<int>(group)].volume =
+        std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::GroupVolume(MixerGroup group) const {
+    std::lock_guard lock(_mutex);
+    return _groups[static_cast<int>(group)].volume;
+}
+
 void AudioMixer::Register(AudioPlayer* player) {
     std::lock_guard lock(_mutex);
     _players.push_back(player);

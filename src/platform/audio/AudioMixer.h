@@ -9,6 +9,7 @@
 // the owner may call Mix itself (tests, offline rendering), and nothing is converted unless
 // it does: a run that only keeps time with Update never converts a clip.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -69,12 +70,24 @@ public:
 
     int PlayerCount() const;
 
+    // A group's mute and linear volume (clamped to [0, 1]) multiply into every player of it,
+    // also into voices already sounding. Muted voices advance in silence, as a muted player's do.
+    void SetGroupMute(MixerGroup group, bool mute);
+    bool GroupMute(MixerGroup group) const;
+    void SetGroupVolume(MixerGroup group, float volume);
+    float GroupVolume(MixerGroup group) const;
+
 private:
     friend class AudioPlayer;
 
     static void SDLCALL Callback(void* self, Uint8* stream, int length);
     // Mixer lock held; the voices' clips are prepared.
     void MixLocked(float* out, int frames);
+    // Mixer lock held.
+    float GroupGainLocked(MixerGroup group) const {
+        const Group& g = _groups[static_cast<int>(group)];
+        return g.mute ? 0.0f : g.volume;
+    }
     void Register(AudioPlayer* player);
     void Unregister(AudioPlayer* player);
 
@@ -84,6 +97,11 @@ private:
     mutable std::mutex _mutex;  // guards _players and every player's voices
     std::vector<AudioPlayer*> _players;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> _clips;
+    struct Group {
+        float volume = 1.0f;
+        bool mute = false;
+    };
+    std::array<Group, kMixerGroupCount> _groups{};
     double _pendingFrames = 0.0;  // fractions of a frame left over by Update
 };
 

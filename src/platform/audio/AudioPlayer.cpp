@@ -102,6 +102,11 @@ void AudioPlayer::SetMute(bool mute) {
     _mute = mute;
 }
 
+void AudioPlayer::SetGroup(MixerGroup group) {
+    auto lock = Lock();
+    _group = group;
+}
+
 void AudioPlayer::SetLoop(bool loop) {
     auto lock = Lock();
     _loop = loop;
@@ -127,7 +132,8 @@ int AudioPlayer::ActiveVoiceCount() const {
 // --- audio thread --------------------------------------------------------------------------
 
 void AudioPlayer::MixInto(float* out, int frames) {
-    const float gain = _mute ? 0.0f : _volume;
+    const float groupGain = _mixer ? _mixer->GroupGainLocked(_group) : 1.0f;
+    const float gain = _mute ? 0.0f : _volume * groupGain;
     if (_main.active)
         MixVoice(_main, _loop, gain, out, frames);
     for (Voice& v : _oneShots) {

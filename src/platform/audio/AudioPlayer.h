@@ -18,6 +18,12 @@ namespace Platform {
 
 class AudioMixer;
 
+// The mixer group a player sounds through. A group's mute and volume apply to every player
+// in it, so one setting silences a whole kind of sound wherever it is played from (the
+// effects of a feedback set as well as the sound module's own player).
+enum class MixerGroup : unsigned char { Effects, Ambient };
+inline constexpr int kMixerGroupCount = 2;
+
 class AudioPlayer {
 public:
     // Playback rate limits: below 0.1 a sound is a rumble that never ends, above 4 a chirp.
@@ -57,6 +63,9 @@ public:
     // Applies to the main voice only, including a running one.
     void SetLoop(bool loop);
     bool Loop() const { return _loop; }
+    // The group whose mute and volume also apply to this player's voices (Effects at first).
+    void SetGroup(MixerGroup group);
+    MixerGroup Group() const { return _group; }
     // Whether the owner should call Play when it wakes; the player itself never reads it.
     void SetPlayOnAwake(bool playOnAwake) { _playOnAwake = playOnAwake; }
     bool PlayOnAwake() const { return _playOnAwake; }
@@ -99,6 +108,7 @@ private:
     float _pitch = 1.0f;
     bool _mute = false;
     bool _loop = false;
+    MixerGroup _group = MixerGroup::Effects;
     bool _playOnAwake = true;
 };
 

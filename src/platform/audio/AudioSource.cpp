@@ -13,7 +13,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("group", &AudioSource::group);
 }
 
 AudioSource::AudioSource() = default;
@@ -32,6 +33,7 @@ AudioPlayer& AudioSource::Player() {
         _player->SetLoop(loop);
         _player->SetMute(mute);
         _player->SetPlayOnAwake(playOnAwake);
+        _player->SetGroup(group);
     }
     ApplyClip();
     return *_player;
@@ -103,6 +105,12 @@ void AudioSource::SetPlayOnAwake(bool p) {
     playOnAwake = p;
     if (_player)
         _player->SetPlayOnAwake(p);
+}
+
+void AudioSource::SetGroup(MixerGroup g) {
+    group = g;
+    if (_player)
+        _player->SetGroup(g);
 }
 
 float AudioSource::Volume() {

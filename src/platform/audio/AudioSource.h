@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/data/EnumNames.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
@@ -26,6 +27,7 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;
+    MixerGroup group = MixerGroup::Effects;
 
     AudioSource();
     ~AudioSource() override;
@@ -45,6 +47,7 @@ public:
     void SetLoop(bool l);
     void SetMute(bool m);
     void SetPlayOnAwake(bool p);
+    void SetGroup(MixerGroup g);
     // The values the player really holds (clamped by it).
     float Volume();
     float Pitch();
@@ -69,3 +72,5 @@ private:
 };
 
 }  // namespace Platform
+
+PLATFORM_ENUM_NAMES(Platform::MixerGroup, "Effects", "Ambient");

@@ -106,6 +106,7 @@ struct PendingAsset {
     DataAsset* asset;
     const TypeInfo* type;
     AssetEntry at;
+    bool fieldsRead = false;  // every field read without an error
 };
 
 // One file under assets/: its document, and the assets it made whose fields are still to
@@ -225,15 +226,31 @@ void CreateAssets(AssetFile& f, const fs::path& path, AssetRegistry& assets, Fir
 }
 
 // The fields of a file's assets; asset names resolve once the whole file is read.
-void ReadAssetFields(const AssetFile& f, AssetRegistry& assets, std::vector<ContentError>& errors) {
+void ReadAssetFields(AssetFile& f, AssetRegistry& assets, std::vector<ContentError>& errors) {
+    if (f.assets.empty())
+        return;
+    ReadContext ctx(f.display, errors, &assets);
+    for (PendingAsset& p : f.assets) {
+        AtEntry here(ctx, p.at.index);
+        const std::size_t before = errors.size();
+        ReadRegisteredFields(*p.asset, *p.type, *p.at.entry, ctx, {"type", "name"});
+        p.fieldsRead = errors.size() == before;
+    }
+    ctx.RunDeferred();
+}
+
+// Each asset checks itself as a whole once every asset of the load is complete; one whose
+// fields were refused has said what is wrong already.
+void FinishAssets(const AssetFile& f, AssetRegistry& assets, std::vector<ContentError>& errors) {
     if (f.assets.empty())
         return;
     ReadContext ctx(f.display, errors, &assets);
     for (const PendingAsset& p : f.assets) {
+        if (!p.fieldsRead)
+            continue;
         AtEntry here(ctx, p.at.index);
-        ReadRegisteredFields(*p.asset, *p.type, *p.at.entry, ctx, {"type", "name"});
+        p.asset->OnLoaded(ctx);
     }
-    ctx.RunDeferred();
 }
 
 }  // namespace
@@ -331,8 +348,10 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
     FirstSeen firstSeen;
     for (std::size_t i = 0; i < paths.size(); ++i)
         CreateAssets(files[i], paths[i], assets, firstSeen, errors);
-    for (const AssetFile& f : files)
+    for (AssetFile& f : files)
         ReadAssetFields(f, assets, errors);
+    for (const AssetFile& f : files)
+        FinishAssets(f, assets, errors);
 }
 
 // ---- scenes -------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 namespace Platform {
 
+class ReadContext;
 struct TypeInfo;
 
 class DataAsset : public EngineObject {
@@ -20,6 +21,12 @@ public:
     ~DataAsset() override = default;
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+
+    // Called once per load, after every asset of it has its fields and its references
+    // to other assets, with the context at this asset's JSON path: for checks that span
+    // fields (a clip's keys against its duration) and for what the asset derives from
+    // them. Problems go to ctx.Error like a field's.
+    virtual void OnLoaded(ReadContext& ctx) {}
 
 private:
     std::string _name;

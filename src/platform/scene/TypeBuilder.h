@@ -5,7 +5,11 @@
 //         t.Field("autoPauseOnLoseFocus", &GameManager::autoPauseOnLoseFocus);
 //     }
 //
-// Derived types pull in their base's fields with t.Base<BaseDisplay>().
+// Derived types pull in their base's fields with t.Base<BaseDisplay>(). A type may also
+// offer operations without arguments that content calls by name (clip events, OnDie),
+// through platform/scene/Operations.h:
+//
+//     t.Operation("OnDie", &EnemyShooter::OnDie);
 //
 // Each Field binds a member to FieldCodec<V>, the reader of its kind of value (how it is
 // read from content, written for dumps and copied). The readers live above the object
@@ -35,7 +39,8 @@ concept HasFieldCodec = requires {
 template <typename T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(std::vector<FieldInfo>& fields) : _fields(fields) {}
+    TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OperationInfo>& operations)
+        : _fields(fields), _operations(operations) {}
 
     template <typename M, typename Owner>
     TypeBuilder& Field(std::string name, M Owner::*member) {
@@ -54,9 +59,23 @@ public:
             FieldCodec<M>::Clone(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
                                  map);
         };
+        if constexpr (std::is_same_v<M, float>) {
+            f.floatValue = [member](EngineObject& o) { return &(static_cast<T&>(o).*member); };
+        }
         // A later registration of the same name (a derived type shadowing its base) wins.
         std::erase_if(_fields, [&](const FieldInfo& e) { return e.name == f.name; });
         _fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A member function without arguments, called by name (a virtual one dispatches as
+    // usual). A later registration of the same name wins, as for fields.
+    template <typename Owner>
+    TypeBuilder& Operation(std::string name, void (Owner::*function)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        std::erase_if(_operations, [&](const OperationInfo& e) { return e.name == name; });
+        _operations.push_back(
+            {std::move(name), [function](EngineObject& o) { (static_cast<T&>(o).*function)(); }});
         return *this;
     }
 
@@ -64,8 +83,18 @@ public:
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
         std::vector<FieldInfo> baseFields;
-        TypeBuilder<B> b(baseFields);
+        std::vector<OperationInfo> baseOperations;
+        TypeBuilder<B> b(baseFields, baseOperations);
         B::Describe(b);
+        for (auto& bo : baseOperations) {
+            if (std::any_of(_operations.begin(), _operations.end(),
+                            [&](const OperationInfo& e) { return e.name == bo.name; }))
+                continue;
+            _operations.push_back(
+                {bo.name, [c = bo.call](EngineObject& o) {
+                     c(static_cast<EngineObject&>(static_cast<B&>(static_cast<T&>(o))));
+                 }});
+        }
         for (auto& bf : baseFields) {
             // A field the derived type registered before pulling in its base shadows it.
             if (std::any_of(_fields.begin(), _fields.end(),
@@ -87,6 +116,11 @@ public:
                        static_cast<const B&>(static_cast<const T&>(s))),
                    m);
             };
+            if (bf.floatValue) {
+                f.floatValue = [v = bf.floatValue](EngineObject& o) {
+                    return v(static_cast<EngineObject&>(static_cast<B&>(static_cast<T&>(o))));
+                };
+            }
             _fields.push_back(std::move(f));
         }
         return *this;
@@ -94,6 +128,7 @@ public:
 
 private:
     std::vector<FieldInfo>& _fields;
+    std::vector<OperationInfo>& _operations;
 };
 
 }  // namespace Platform

@@ -12,6 +12,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
+    for (auto& o : operations) {
+        if (o.name == operation)
+            return &o;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<Component> TypeInfo::CreateComponent() const {
     if (!create || isAsset)
         return nullptr;

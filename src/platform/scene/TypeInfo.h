@@ -1,5 +1,6 @@
 #pragma once
-// What the registry knows of a type: its name, how to make one and its fields. A field
+// What the registry knows of a type: its name, how to make one, its fields and the
+// operations content may call on it by name. A field
 // is its name and three type-erased functions: read it from content, write it for
 // dumps, copy it from another object of the type. Instantiate copies through them and
 // the content readers read through them; how each kind of value is read and written is
@@ -27,6 +28,16 @@ struct FieldInfo {
     std::function<bool(EngineObject&, const Json&, ReadContext&)> read;
     std::function<Json(const EngineObject&)> write;
     std::function<void(EngineObject& dst, const EngineObject& src, const CloneMap&)> clone;
+    // The field itself, for float fields only (animation writes them every frame, where a
+    // trip through JSON would cost far too much); empty for every other kind.
+    std::function<float*(EngineObject&)> floatValue;
+};
+
+// An operation without arguments that content names: a clip event, a message to every
+// component of an object (OnDie). Called through platform/scene/Operations.h.
+struct OperationInfo {
+    std::string name;
+    std::function<void(EngineObject&)> call;
 };
 
 struct TypeInfo {
@@ -35,8 +46,10 @@ struct TypeInfo {
     bool isAsset = false;                                   // a data asset, else a component
     std::function<std::unique_ptr<EngineObject>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
 
     const FieldInfo* FindField(std::string_view field) const;
+    const OperationInfo* FindOperation(std::string_view operation) const;
     // A new component of this type; null for data assets and types that cannot be made.
     std::unique_ptr<Component> CreateComponent() const;
 };

@@ -52,7 +52,7 @@ public:
             info->create = [] { return std::unique_ptr<EngineObject>(std::make_unique<T>()); };
         }
         if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
-            TypeBuilder<T> b(info->fields);
+            TypeBuilder<T> b(info->fields, info->operations);
             T::Describe(b);
         }
         return Add(std::move(info));

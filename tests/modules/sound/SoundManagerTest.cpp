@@ -4,6 +4,7 @@
 
 #include "modules/ModulesTestSupport.h"
 #include "modules/savevalues/SaveValues.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 
 using namespace Tessel::Modules::SoundSystem;
@@ -75,6 +76,24 @@ TEST_F(SoundManagerTest, SetupStartsTheAmbientLoopAndStartAppliesBothSettings) {
     EXPECT_TRUE(ambient->IsPlaying()) << "muting never stops the track";
     sfxSetting->Toggle();
     EXPECT_FALSE(sfx->Mute());
+}
+
+// The settings reach the mixer groups, so engine pieces that play on a group (a feedback
+// set's sound) are silenced by the same switch as the module's own players.
+TEST_F(SoundManagerTest, TheSettingsMuteTheirMixerGroups) {
+    using Platform::MixerGroup;
+    Platform::AudioMixer& mixer = Platform::Engine::Audio();
+    Platform::Engine::Store().SaveBool("SaveItemKeyBoolSfx", false);
+    Build({});
+    EXPECT_EQ(ambient->Player().Group(), MixerGroup::Ambient);
+    Step();
+    EXPECT_TRUE(mixer.GroupMute(MixerGroup::Effects));
+    EXPECT_FALSE(mixer.GroupMute(MixerGroup::Ambient));
+    sfxSetting->Toggle();
+    EXPECT_FALSE(mixer.GroupMute(MixerGroup::Effects));
+    ambientSetting->SetValue(false);
+    EXPECT_TRUE(mixer.GroupMute(MixerGroup::Ambient));
+    EXPECT_FALSE(mixer.GroupMute(MixerGroup::Effects));
 }
 
 TEST_F(SoundManagerTest, WithEffectsOffAWinStillPlaysOnTheMutedPlayer) {

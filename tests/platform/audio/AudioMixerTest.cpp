@@ -142,6 +142,38 @@ TEST_F(AudioMixTest, MutedVoicesAreSilentButKeepAdvancing) {
     EXPECT_FALSE(player.IsPlaying());
 }
 
+TEST_F(AudioMixTest, GroupMuteAndVolumeReachOnlyThePlayersOfThatGroup) {
+    AudioPlayer ambient{mixer};
+    ambient.SetGroup(MixerGroup::Ambient);
+    struct Case {
+        bool effectsMuted;
+        float effectsVolume;
+        float expected;  // effects at 0.25 on both sides, ambient at 0.125
+    };
+    for (Case c : {Case{false, 1.0f, 0.375f}, Case{true, 1.0f, 0.125f}, Case{false, 0.5f, 0.25f},
+                   Case{false, 3.0f, 0.375f}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "muted " << c.effectsMuted << " volume " << c.effectsVolume);
+        player.Stop();
+        ambient.Stop();
+        mixer.SetGroupMute(MixerGroup::Effects, c.effectsMuted);
+        mixer.SetGroupVolume(MixerGroup::Effects, c.effectsVolume);
+        player.PlayOneShot(ConstantClip(kFrames, 0.25f));
+        ambient.PlayOneShot(ConstantClip(kFrames, 0.125f));
+        for (float s : Mix(kFrames))
+            ASSERT_FLOAT_EQ(s, c.expected);
+    }
+    // A muted group's voices keep time: unmuting mid-clip sounds the rest, not the start.
+    player.Stop();
+    ambient.Stop();
+    mixer.SetGroupVolume(MixerGroup::Effects, 1.0f);
+    mixer.SetGroupMute(MixerGroup::Effects, true);
+    player.PlayOneShot(ConstantClip(kFrames, 0.25f));
+    Mix(kFrames / 2);
+    mixer.SetGroupMute(MixerGroup::Effects, false);
+    EXPECT_EQ(SoundingFrames(Mix(kFrames)), kFrames / 2);
+}
+
 TEST_F(AudioMixTest, LoopWrapsUntilTurnedOff) {
     player.SetClip(RampClip(kFrames));
     player.SetLoop(true);

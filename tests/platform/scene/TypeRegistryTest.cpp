@@ -5,10 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/motor/CharacterMotor.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
@@ -45,12 +50,15 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
     const struct {
         const char* name;
         std::type_index type;
+        bool isAsset = false;
     } expected[] = {
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
         {"CanvasGroup", typeid(CanvasGroup)},
+        {"FeedbackPlayer", typeid(FeedbackPlayer)},
         {"Graphic", typeid(Graphic)},
         {"Image", typeid(Image)},
+        {"ParticleSystem", typeid(ParticleSystem)},
         {"RectTransform", typeid(RectTransform)},
         {"Slider", typeid(Slider)},
         {"Text", typeid(Text)},
@@ -64,6 +72,9 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"HingeJoint", typeid(HingeJoint)},
         {"ConeTwistJoint", typeid(ConeTwistJoint)},
         {"PhysicsSettings", typeid(PhysicsSettings)},
+        {"Animator", typeid(Animator)},
+        {"AnimationClip", typeid(AnimationClip), true},
+        {"AnimatorController", typeid(AnimatorController), true},
         {"CharacterMotor", typeid(CharacterMotor)},
         {"MovingPlatform", typeid(MovingPlatform)},
     };
@@ -71,7 +82,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         const TypeInfo* info = registry.Find(e.name);
         ASSERT_NE(info, nullptr) << e.name;
         EXPECT_EQ(info->type, e.type) << e.name;
-        EXPECT_FALSE(info->isAsset) << e.name;
+        EXPECT_EQ(info->isAsset, e.isAsset) << e.name;
     }
     EXPECT_EQ(registry.All().size(), std::size(expected));
 }

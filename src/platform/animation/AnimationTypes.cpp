@@ -1,0 +1,17 @@
+#include "platform/animation/AnimationTypes.h"
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace Platform {
+
+void RegisterAnimationTypes(TypeRegistry& registry) {
+    registry.Register<AnimationClip>("AnimationClip");
+    registry.Register<AnimatorController>("AnimatorController");
+    registry.Register<Animator>("Animator");
+}
+
+}  // namespace Platform
