@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/data/FieldCodec.h"
+#include "platform/motor/MotorFields.h"
 #include "platform/object/ServiceRegistry.h"
+#include "platform/physics/PhysicsFields.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeRegistry.h"
@@ -22,7 +24,9 @@ glm::vec3 Horizontal(const glm::vec3& v) {
 
 // ---- motor --------------------------------------------------------------------------------
 
-void CharacterMotor::Describe(TypeBuilder<CharacterMotor>& t) {}
+void CharacterMotor::Describe(TypeBuilder<CharacterMotor>& t) {
+    t.Field("settings", &CharacterMotor::settings);
+}
 
 void CharacterMotor::Awake() {
     _capsule = GetGameObject().GetComponent<CapsuleCollider>();
@@ -374,29 +378,37 @@ glm::vec3 MovingPlatform::Velocity() const {
     return _axis / l * (_speed * _translationSpeedFactor * _sign);
 }
 
-void MovingPlatform::Start() {}
-
 glm::vec3 MovingPlatform::Advance(double fixedTime, float dt) {
-    if (fixedTime == _movedAt || !IsActiveAndEnabled())
-        return fixedTime == _movedAt ? _lastMove : glm::vec3(0.0f);
+    if (fixedTime == _movedAt)
+        return _lastMove;
+    if (!IsActiveAndEnabled())
+        return glm::vec3(0.0f);
     _movedAt = fixedTime;
-    glm::vec3 move = Velocity() * dt;
-    if (_distance > 0.0f) {
-        const float step = glm::length(move);
-        if (_travelled + step > _distance) {
-            // Turn at the end: the rest of the step goes back.
-            const float over = _travelled + step - _distance;
-            move = move * ((step - 2.0f * over) / std::max(step, 1e-6f));
-            _travelled = _distance - over;
+    const float l = glm::length(_axis);
+    _lastMove = glm::vec3(0.0f);
+    if (l < 1e-6f)
+        return _lastMove;
+    const glm::vec3 unit = _axis / l;
+    const float along = _speed * _translationSpeedFactor * _sign * dt;
+    const float distance = _distance.Get();
+    if (distance > 0.0f) {
+        // Back and forth between the start (0) and `distance`, turning at either end.
+        float next = _offset + along;
+        if (next > distance) {
+            next = 2.0f * distance - next;
             _sign = -_sign;
-            _travelled = std::max(0.0f, _distance - _travelled);
-        } else {
-            _travelled += step;
+        } else if (next < 0.0f) {
+            next = -next;
+            _sign = -_sign;
         }
+        next = std::clamp(next, 0.0f, distance);
+        _lastMove = unit * (next - _offset);
+        _offset = next;
+    } else {
+        _lastMove = unit * along;
     }
-    GetTransform().SetPosition(GetTransform().Position() + move);
-    _lastMove = move;
-    return move;
+    GetTransform().SetPosition(GetTransform().Position() + _lastMove);
+    return _lastMove;
 }
 
 void MovingPlatform::FixedUpdate() {

@@ -36,6 +36,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsFields.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 
@@ -170,6 +171,11 @@ class MovingPlatform : public Component {
 public:
     glm::vec3 Axis() const { return _axis; }
     void SetAxis(const glm::vec3& axis) { _axis = axis; }
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+    float Distance() const { return _distance; }
+    // Negative distances are taken as 0 (no turning).
+    void SetDistance(float distance) { _distance = distance > 0.0f ? distance : 0.0f; }
     float TranslationSpeedFactor() const { return _translationSpeedFactor; }
     void SetTranslationSpeedFactor(float factor) { _translationSpeedFactor = factor; }
     // Metres per second now.
@@ -179,17 +185,16 @@ public:
     // two in the step does not matter.
     glm::vec3 Advance(double fixedTime, float dt);
 
-    void Start() override;
     void FixedUpdate() override;
 
     static void Describe(TypeBuilder<MovingPlatform>& t);
 
 private:
-    glm::vec3 _axis{1.0f, 0.0f, 0.0f};  // world direction, need not be unit
-    float _speed = 1.0f;                // metres per second at factor 1
-    float _distance = 0.0f;             // metres of travel before turning; 0: none
+    glm::vec3 _axis{1.0f, 0.0f, 0.0f};   // world direction, need not be unit
+    float _speed = 1.0f;                 // metres per second at factor 1
+    NonNegative<float> _distance{0.0f};  // metres of travel before turning; 0: none
     float _translationSpeedFactor = 1.0f;
-    float _travelled = 0.0f;
+    float _offset = 0.0f;  // metres along the axis from the start
     float _sign = 1.0f;
     double _movedAt = -1.0;
     glm::vec3 _lastMove{0.0f};

@@ -295,4 +295,23 @@ TEST_F(MotorScene, CallsItsControllerInOrderWhileEnabledOnly) {
     EXPECT_NEAR(Feet(m).z, 0.6f, 0.01f);
 }
 
+TEST_F(MotorScene, APlatformWithATravelTurnsAtItsEndsAndStillsAtFactorZero) {
+    BoxCollider& deck = Box("Deck", {0, 0, 0}, {2, 0.5f, 2});
+    auto& mover = deck.GetGameObject().AddComponent<MovingPlatform>();
+    // 1 m of travel along +X at 2 m/s: after 38 steps it has gone 1.52 m, so it is on its
+    // way back, at 0.48.
+    mover.SetAxis({2, 0, 0});  // need not be unit
+    mover.SetSpeed(2.0f);
+    mover.SetDistance(1.0f);
+    Seconds(0.76f);
+    EXPECT_NEAR(deck.GetTransform().Position().x, 0.48f, 1e-3f);
+    EXPECT_LT(mover.Velocity().x, 0.0f);
+    Seconds(0.5f);
+    EXPECT_GE(deck.GetTransform().Position().x, 0.0f);
+    mover.SetTranslationSpeedFactor(0.0f);
+    const float x = deck.GetTransform().Position().x;
+    Seconds(0.5f);
+    EXPECT_EQ(deck.GetTransform().Position().x, x);
+}
+
 }  // namespace
