@@ -14,13 +14,14 @@
 // OnHitStability); PostGroundingUpdate; AfterMotorUpdate. A step of zero time does nothing.
 //
 // What the motor promises:
-//  - It never ends a step closer than skinWidth / 2 to a collider it sweeps against, so it
-//    neither sinks into nor tunnels through static geometry, whatever the velocity and at
-//    any frame time (the engine cuts frames into fixed steps; each step sweeps its whole
-//    move).
-//  - A capsule that starts a step overlapping geometry is lifted to the nearest free
-//    place above within recoverySearchHeight in that step (OnDiscreteCollision reports
-//    each collider it was in).
+//  - It ends each step at least skinWidth / 2 away from what it sweeps against (it aims
+//    for skinWidth), so it neither sinks into nor tunnels through static geometry,
+//    whatever the velocity and at any frame time: the engine cuts frames into fixed steps
+//    and each step sweeps its whole move.
+//  - A capsule that starts a step overlapping geometry by more than a millimetre (placed
+//    there, or pushed by something that moved into it) is lifted to the nearest free
+//    place above, within recoverySearchHeight, in that step; OnDiscreteCollision reports
+//    each collider it was in. With no room there it stays and says so each step.
 //  - Ground state comes from the contact normals under the capsule, never from the
 //    vertical velocity: stable ground is a surface within maxStableSlopeAngle of up,
 //    found within the probe below the capsule. On stable ground the motor stays on it

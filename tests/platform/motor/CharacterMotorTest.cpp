@@ -125,7 +125,7 @@ TEST_F(MotorScene, SlidesAlongAWallAndNeverPassesIt) {
     Of(m).walk = glm::normalize(glm::vec3(1, 0, 1)) * 4.0f;
     for (int i = 0; i < 50; ++i) {
         Steps();
-        ASSERT_LE(Feet(m).x, 0.5f + 1e-3f) << "step " << i;
+        ASSERT_LE(Feet(m).x, 0.5f - 0.01f) << "step " << i;
     }
     EXPECT_GT(Feet(m).x, 0.4f);
     EXPECT_GT(Feet(m).z, 2.5f) << "the move along the wall is kept";
@@ -262,9 +262,10 @@ TEST_F(MotorScene, NeverTunnelsOrSinksAtAFrameTimeOfATenthOfASecond) {
     Of(runner).walk = {0, 0, 40};
     for (int frame = 0; frame < 30; ++frame) {
         engine.Frame(0.1f);
-        ASSERT_GE(Feet(faller).y, 0.0f) << frame;
-        ASSERT_LE(Feet(runner).z, 9.95f - 0.5f + 1e-3f) << frame;
-        ASSERT_GE(Feet(runner).y, 0.0f) << frame;
+        // Half the skin (1 cm) kept at least, whatever the speed.
+        ASSERT_GE(Feet(faller).y, 0.01f) << frame;
+        ASSERT_LE(Feet(runner).z, 9.95f - 0.5f - 0.01f) << frame;
+        ASSERT_GE(Feet(runner).y, 0.01f) << frame;
     }
     EXPECT_TRUE(faller.IsStableOnGround());
     EXPECT_NEAR(Feet(runner).z, 9.45f, 0.05f);
