@@ -384,13 +384,22 @@ bool StartInsideCapsule(const btCollisionObject& object, const btCapsuleShape& c
     bool any = false;
     ForEachPart(object, [&](const btCollisionShape& shape, const btTransform& t, int child) {
         bool touching = false;
+        // Bounds first, in the part's frame: most candidates of a short sweep (the floor
+        // under a character) are clear of its start, and GJK is the expensive part.
+        const btTransform local = t.inverse() * at;
+        btVector3 clo, chi, slo, shi;
+        capsule.getAabb(local, clo, chi);
+        shape.getAabb(btTransform::getIdentity(), slo, shi);
+        const btVector3 cut(kCapsuleCutIn, kCapsuleCutIn, kCapsuleCutIn);
+        if (!TestAabbAgainstAabb2(clo + cut, chi - cut, slo, shi))
+            return;
         if (shape.isConvex()) {
             touching =
                 ConvexDistance(capsule, at, static_cast<const btConvexShape&>(shape), t) < 0.0f;
         } else if (shape.isConcave()) {
             TrianglesNearCapsule near;
             near.capsule = &capsule;
-            near.capsuleLocal = t.inverse() * at;
+            near.capsuleLocal = local;
             btVector3 lo, hi;
             capsule.getAabb(near.capsuleLocal, lo, hi);
             static_cast<const btConcaveShape&>(shape).processAllTriangles(&near, lo, hi);
