@@ -299,7 +299,7 @@ void CharacterMotor::ProbeGround(PhysicsWorld& world, glm::vec3& position, bool 
     _groundNormal = report.normal;
     _groundCollider = s.collider;
     if (_stable)
-        position -= kUp * std::max(0.0f, s.distance - skin);
+        position -= kUp * (s.distance - skin);  // down to the skin, or up to it
     if (_controller)
         _controller->OnGroundHit(*s.collider, report);
 }
