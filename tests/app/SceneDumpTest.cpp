@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/app/Engine.h"
 #include "platform/app/SceneDump.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UI.h"
 
 namespace {
 
@@ -72,6 +74,51 @@ TEST_F(SceneDumpTest, ListsEveryObjectDepthFirstWithWorldPlacementAndTheStore) {
         {{"store", "kv"}, {"key", "Volume"}, {"type", "float"}, {"value", 0.5}},
     });
     EXPECT_EQ(dump["store"], expectedStore);
+}
+
+TEST_F(SceneDumpTest, InterfaceRectanglesTellTheirScreenRectAndWhetherATapReachesThem) {
+    using namespace Platform;
+    auto& scenes = Engine::Scenes();
+    Scene& level = scenes.CreateScene("Level", 1);
+    scenes.SetActiveScene(level);
+    Engine::Ui().SetScreenSize({1440, 2560});  // twice the design size
+    auto& canvas = level.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    auto add = [](GameObject& parent, const char* name, glm::vec2 at) -> GameObject& {
+        GameObject& o = parent.AddChild(GameObject::Create(name));
+        auto& r = o.AddComponent<RectTransform>();
+        r.anchorMin = r.anchorMax = r.pivot = glm::vec2(0.0f);
+        r.anchoredPosition = at;
+        r.sizeDelta = {100, 50};
+        o.AddComponent<Image>();
+        o.AddComponent<Button>();
+        return o;
+    };
+    add(canvas, "Play", {10, 20});
+    add(canvas, "Covered", {300, 300});
+    GameObject& cover = add(canvas, "Cover", {300, 300});
+    (void)cover;
+    add(canvas, "Off", {500, 500}).GetComponent<Button>()->interactable = false;
+    level.CreateObject("Plain");
+    auto& panel = level.CreateObject("Panel");
+    panel.AddComponent<RectTransform>();
+    panel.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+
+    nlohmann::json dump = SceneDump(scenes, Engine::Store());
+    std::map<std::string, nlohmann::json> byPath;
+    for (auto& o : dump["objects"])
+        byPath[o["path"].get<std::string>()] = o;
+    EXPECT_EQ(byPath["Canvas/Play"]["screenRect"],
+              nlohmann::json::array({20.0, 40.0, 200.0, 100.0}));
+    EXPECT_EQ(byPath["Canvas/Play"]["hitTestable"], true);
+    EXPECT_EQ(byPath["Canvas/Covered"]["hitTestable"], false) << "a later sibling covers it";
+    EXPECT_EQ(byPath["Canvas/Cover"]["hitTestable"], true);
+    EXPECT_EQ(byPath["Canvas/Off"]["hitTestable"], false) << "not interactable";
+    EXPECT_EQ(byPath["Canvas"]["screenRect"], nlohmann::json::array({0.0, 0.0, 1440.0, 2560.0}));
+    EXPECT_FALSE(byPath["Plain"].contains("screenRect")) << "no interface rectangle";
+    EXPECT_TRUE(byPath["Panel"]["screenRect"].is_null()) << "a world panel has none";
+    EXPECT_EQ(byPath["Panel"]["hitTestable"], false);
 }
 
 TEST_F(SceneDumpTest, AnUnwritableFileIsOneErrorAndFalse) {

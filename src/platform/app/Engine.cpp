@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/camera/Camera.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -21,12 +22,18 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_input);
     _services.Provide(_app);
     _services.Provide(_random);
+    _services.Provide(_screen);
+    _services.Provide(_meshes);
+    _services.Provide(_cameras);
     _services.Provide(_assets);
     _services.Provide(_life);
     _services.Provide(_routines);
     _services.Provide(_tweens);
     _services.Provide(_animators);
     _services.Provide(_scenes);
+    _services.Provide(_ui);
+    _services.Provide(_ui.Sprites());
+    _services.Provide(_ui.Fonts());
     // Made on first use, and the app may replace the store once it has opened the save.
     _services.ProvideOnDemand<Platform::Store>(
         [this]() -> Platform::Store& { return StoreService(); });
@@ -95,6 +102,8 @@ void Engine::Frame(float realDelta) {
 
     // Start runs before a component's first fixed step as well as before its first Update.
     _life.RunStarts();
+    _ui.LayoutAll();
+    _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
         if (physicsStep)
@@ -110,6 +119,9 @@ void Engine::Frame(float realDelta) {
     _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
+    // After every LateUpdate, so a camera rig moved there is followed in the same frame.
+    Camera::FollowVirtualCameras(_services);
+    _ui.LayoutAll();
 
     if (render)
         render();

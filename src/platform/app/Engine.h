@@ -7,13 +7,16 @@
 //
 // One frame, in order:
 //   1. input and window events are delivered (by the runner, before Frame)
+//   1b. the interface's layout pass, then the pointer's notifications to interface
+//      elements (after Start of new components, so they hear their first press)
 //   2. fixed steps due by the accumulator: FixedUpdate, then the physics step
 //   3. Start for components that have not started, then Update (Start also runs
 //      before step 2, so a component's first fixed step follows its Start)
 //   4. routines waiting for the next frame, game or real seconds, or a condition
 //   5. tweens (game-time ones by the scaled delta, independent ones by real time),
 //      then the animators (graphs, poses and clip events, by the scaled delta)
-//   6. LateUpdate
+//   6. LateUpdate, then the interface's layout pass (so the renderer and the dump read
+//      rectangles placed after this frame's changes)
 //   7. render (skipped headless)
 //   8. routines waiting for the end of the frame; deferred destroys
 // Pending scene loads advance at the start of the frame, before step 2.
@@ -27,8 +30,11 @@
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/app/AppServices.h"
+#include "platform/camera/CameraRegistry.h"
+#include "platform/camera/Screen.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
+#include "platform/mesh/MeshCache.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/routine/Routine.h"
@@ -36,6 +42,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 
@@ -71,6 +78,7 @@ public:
     static AssetRegistry& Assets() { return Get()._assets; }
     static Platform::Random& Random() { return Get()._random; }
     static AppServices& App() { return Get()._app; }
+    static UiSystem& Ui() { return Get()._ui; }
     // The player's saved data; an in-memory store until the app opens its database.
     static Platform::Store& Store();
     static AudioMixer& Audio();
@@ -101,11 +109,15 @@ private:
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
+    Platform::Screen _screen;  // the window runner keeps it at the window's size
+    MeshCache _meshes;
+    CameraRegistry _cameras;
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};
     TweenEngine _tweens;
     AnimatorSystem _animators;
+    UiSystem _ui{_options.contentDir};
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
     std::set<std::string, std::less<>> _notices;

@@ -4,11 +4,15 @@
 #include <fstream>
 
 #include "platform/log/Log.h"
+#include "platform/object/ServiceRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/Store.h"
+#include "platform/ui/PointerDispatch.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 
@@ -23,8 +27,21 @@ nlohmann::json Vec(const glm::vec3& v) {
     return nlohmann::json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
 }
 
+// Interface rectangles: where they are on the screen and whether a tap there reaches
+// them, so scripts and tests can find and press buttons.
+void DumpRect(const GameObject& obj, UiSystem* ui, nlohmann::json& entry) {
+    const RectTransform* rect = obj.GetComponent<RectTransform>();
+    if (!rect)
+        return;
+    const std::optional<PixelRect> r = rect->ScreenRect();
+    entry["screenRect"] =
+        r ? nlohmann::json::array({Tidy(r->x), Tidy(r->y), Tidy(r->width), Tidy(r->height)})
+          : nlohmann::json(nullptr);
+    entry["hitTestable"] = ui && IsHitTestable(*ui, *rect);
+}
+
 void DumpTree(const GameObject& obj, const std::string& parentPath, const std::string& scene,
-              nlohmann::json& out) {
+              UiSystem* ui, nlohmann::json& out) {
     std::string path = parentPath.empty() ? obj.Name() : parentPath + "/" + obj.Name();
     nlohmann::json components = nlohmann::json::array();
     for (const auto& c : obj.Components()) {
@@ -37,13 +54,15 @@ void DumpTree(const GameObject& obj, const std::string& parentPath, const std::s
                    {"position", Vec(obj.GetTransform().Position())},
                    {"rotation", Vec(obj.GetTransform().EulerAngles())},
                    {"components", std::move(components)}});
+    DumpRect(obj, ui, out.back());
     for (const auto& child : obj.Children())
-        DumpTree(*child, path, scene, out);
+        DumpTree(*child, path, scene, ui, out);
 }
 
 void DumpScene(const Scene& scene, nlohmann::json& out) {
+    UiSystem* ui = scene.Services().Find<UiSystem>();
     for (const auto& root : scene.Roots())
-        DumpTree(*root, "", scene.Name(), out);
+        DumpTree(*root, "", scene.Name(), ui, out);
 }
 
 }  // namespace

@@ -92,7 +92,12 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSetting
     for (;;) {
         bool closed = false;
         SDL_Event event;
-        const int height = window.Size().y;
+        const glm::ivec2 size = window.Size();
+        const int height = size.y;
+        // Cameras project through the screen: keep it at the window's size.
+        Screen& screen = engine.Services().Get<Screen>();
+        screen.width = size.x;
+        screen.height = size.y;
         while (SDL_PollEvent(&event)) {
             if (DeliverSdlEvent(event, height))
                 closed = true;
@@ -103,6 +108,7 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSetting
         }
         if (!control.BeginFrame())
             break;
+        engine.Ui().SetScreenSize(glm::vec2(size));
 
         const int fps = Engine::Clock().TargetFrameRate();
         const double period = fps > 0 ? 1.0 / fps : 0.0;

@@ -32,6 +32,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _active; }
     bool Started() const { return _started; }
+    // Destroy was asked for: the component goes at the end of the frame and no pass or
+    // notification reaches it meanwhile.
+    bool DestroyRequested() const { return _destroying; }
 
     // Registered type (name and fields); null for types that never registered.
     const TypeInfo* Type() const;

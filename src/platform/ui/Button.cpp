@@ -1,22 +1,21 @@
 #include "platform/ui/Button.h"
 
 #include "platform/data/FieldCodec.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace Platform {
 
 void Button::Describe(TypeBuilder<Button>& t) {
-    t.Field("interactable", &Button::interactable);
-}
-
-bool Button::IsInteractable() const {
-    return interactable && CanvasGroup::InteractableOf(GetGameObject());
+    t.Base<Selectable>();
 }
 
 void Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable())
         return;
     OnClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
@@ -75,6 +76,16 @@ bool CanvasGroup::InteractableOf(const GameObject& object) {
 }
 bool CanvasGroup::BlocksRaycastsOf(const GameObject& object) {
     return Blocks(&object, nullptr);
+}
+
+void CanvasGroup::OnEnable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject()))
+        RectTransform::Attach(r->_groups, static_cast<const CanvasGroup*>(this));
+}
+
+void CanvasGroup::OnDisable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject()))
+        std::erase(r->_groups, this);
 }
 
 }  // namespace Platform

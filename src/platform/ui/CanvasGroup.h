@@ -31,6 +31,10 @@ public:
     static bool InteractableOf(const GameObject& object);
     static bool BlocksRaycastsOf(const GameObject& object);
 
+    // Tell the object's rectangle (hit tests read it there); overrides call these.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<CanvasGroup>& t);
 };
 

@@ -14,11 +14,21 @@ class TypeBuilder;
 class Graphic : public Component {
 public:
     glm::vec4 color{1.0f};
+    // Whether the pointer can hit it (off for decoration over a button, say).
+    bool raycastTarget = true;
+    // Runtime multiplier set by the control that owns the graphic (a button's hover and
+    // press tint); not scene data.
+    glm::vec4 tint{1.0f};
 
     ~Graphic() override = 0;
 
-    // The colour as drawn: alpha times the effective alpha of the groups above.
+    // The colour as drawn: colour times tint, alpha times the effective alpha of the
+    // groups above.
     glm::vec4 EffectiveColor() const;
+
+    // Tell the object's rectangle (hit tests read it there); overrides call these.
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(TypeBuilder<Graphic>& t);
 };
