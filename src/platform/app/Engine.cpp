@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/camera/Camera.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +22,9 @@ Engine::Engine(EngineOptions options)
     _services.Provide(_input);
     _services.Provide(_app);
     _services.Provide(_random);
+    _services.Provide(_screen);
+    _services.Provide(_meshes);
+    _services.Provide(_cameras);
     _services.Provide(_assets);
     _services.Provide(_life);
     _services.Provide(_routines);
@@ -115,6 +119,8 @@ void Engine::Frame(float realDelta) {
     _animators.Update(_clock.DeltaTime());
 
     _life.RunLateUpdates();
+    // After every LateUpdate, so a camera rig moved there is followed in the same frame.
+    Camera::FollowVirtualCameras(_services);
     _ui.LayoutAll();
 
     if (render)

@@ -30,8 +30,11 @@
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/app/AppServices.h"
+#include "platform/camera/CameraRegistry.h"
+#include "platform/camera/Screen.h"
 #include "platform/data/DataAsset.h"
 #include "platform/input/Input.h"
+#include "platform/mesh/MeshCache.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/routine/Routine.h"
@@ -106,6 +109,9 @@ private:
     Platform::Input _input;
     AppServices _app;
     Platform::Random _random;
+    Platform::Screen _screen;  // the window runner keeps it at the window's size
+    MeshCache _meshes;
+    CameraRegistry _cameras;
     AssetRegistry _assets;
     LifeCycle _life;
     RoutineScheduler _routines{_clock};

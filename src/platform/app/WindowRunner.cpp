@@ -94,6 +94,10 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSetting
         SDL_Event event;
         const glm::ivec2 size = window.Size();
         const int height = size.y;
+        // Cameras project through the screen: keep it at the window's size.
+        Screen& screen = engine.Services().Get<Screen>();
+        screen.width = size.x;
+        screen.height = size.y;
         while (SDL_PollEvent(&event)) {
             if (DeliverSdlEvent(event, height))
                 closed = true;

@@ -25,6 +25,14 @@ public:
     // nothing, and nothing is under it.
     bool PointerSeen() const { return _pointerSeen; }
 
+    // Scripted controls (input scripts): a joystick deflection held until the next one
+    // (none: the joystick reads its own sources), and the aim button.
+    bool HasScriptedJoystick() const { return _hasScriptedJoystick; }
+    glm::vec2 ScriptedJoystick() const { return _scriptedJoystick; }
+    bool ScriptedAimHeld() const { return _aimHeld; }
+    bool ScriptedAimDown() const { return _aimDown; }
+    bool ScriptedAimUp() const { return _aimUp; }
+
     // Feeding, between frames.
     void KeyDown(const std::string& name) {
         if (_held.insert(name).second)
@@ -52,11 +60,27 @@ public:
             _pointerUp = true;
         _pointerHeld = false;
     }
+    // A deflection of (0, 0) releases the joystick to its own sources.
+    void SetScriptedJoystick(glm::vec2 deflection) {
+        _scriptedJoystick = deflection;
+        _hasScriptedJoystick = deflection != glm::vec2(0.0f);
+    }
+    void ScriptedAimPress() {
+        if (!_aimHeld)
+            _aimDown = true;
+        _aimHeld = true;
+    }
+    void ScriptedAimRelease() {
+        if (_aimHeld)
+            _aimUp = true;
+        _aimHeld = false;
+    }
     // Called once a frame has seen this frame's presses and releases.
     void EndFrame() {
         _down.clear();
         _up.clear();
         _pointerDown = _pointerUp = false;
+        _aimDown = _aimUp = false;
     }
     void ReleaseAll() {
         for (auto& k : _held)
@@ -65,6 +89,8 @@ public:
         if (_pointerHeld)
             _pointerUp = true;
         _pointerHeld = false;
+        ScriptedAimRelease();
+        SetScriptedJoystick(glm::vec2(0.0f));
     }
 
 private:
@@ -72,6 +98,9 @@ private:
     std::set<std::string, std::less<>> _held, _down, _up;
     glm::vec2 _pointer{0.0f};
     bool _pointerHeld = false, _pointerDown = false, _pointerUp = false, _pointerSeen = false;
+    glm::vec2 _scriptedJoystick{0.0f};
+    bool _hasScriptedJoystick = false;
+    bool _aimHeld = false, _aimDown = false, _aimUp = false;
 };
 
 }  // namespace Platform

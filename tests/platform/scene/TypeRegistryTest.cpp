@@ -10,14 +10,27 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/controls/Joystick.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/effects/OffScreenMarker.h"
+#include "platform/effects/Outline.h"
+#include "platform/effects/PostProcessVolume.h"
+#include "platform/effects/VisionCone.h"
 #include "platform/feedback/FeedbackPlayer.h"
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/MeshRenderer.h"
+#include "platform/mesh/SpriteRenderer.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/ui/UI.h"
 
 using namespace Platform;
@@ -51,19 +64,32 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         std::type_index type;
         bool isAsset = false;
     } expected[] = {
+        {"AimButton", typeid(AimButton)},
         {"AudioSource", typeid(AudioSource)},
         {"Button", typeid(Button)},
+        {"Camera", typeid(Camera)},
         {"Canvas", typeid(Canvas)},
         {"CanvasGroup", typeid(CanvasGroup)},
         {"FeedbackPlayer", typeid(FeedbackPlayer)},
         {"Graphic", typeid(Graphic)},
         {"HorizontalLayoutGroup", typeid(HorizontalLayoutGroup)},
         {"Image", typeid(Image)},
+        {"Joystick", typeid(Joystick)},
+        {"LineRenderer", typeid(LineRenderer)},
+        {"MeshFilter", typeid(MeshFilter)},
+        {"MeshRenderer", typeid(MeshRenderer)},
+        {"ObjectPool", typeid(ObjectPool)},
+        {"OffScreenMarker", typeid(OffScreenMarker)},
+        {"Outline", typeid(Outline)},
         {"ParticleSystem", typeid(ParticleSystem)},
+        {"PostProcessVolume", typeid(PostProcessVolume)},
         {"RectTransform", typeid(RectTransform)},
         {"Selectable", typeid(Selectable)},
         {"Slider", typeid(Slider)},
+        {"SpriteRenderer", typeid(SpriteRenderer)},
         {"Text", typeid(Text)},
+        {"VirtualCamera", typeid(VirtualCamera)},
+        {"VisionCone", typeid(VisionCone)},
         {"Collider", typeid(Collider)},
         {"BoxCollider", typeid(BoxCollider)},
         {"SphereCollider", typeid(SphereCollider)},
@@ -77,6 +103,8 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Animator", typeid(Animator)},
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
+        {"CharacterMotor", typeid(CharacterMotor)},
+        {"MovingPlatform", typeid(MovingPlatform)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
@@ -84,7 +112,13 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         EXPECT_EQ(info->type, e.type) << e.name;
         EXPECT_EQ(info->isAsset, e.isAsset) << e.name;
     }
-    EXPECT_EQ(registry.All().size(), std::size(expected));
+    const char* assets[] = {"Material", "Model"};
+    for (const char* name : assets) {
+        const TypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_TRUE(info->isAsset) << name;
+    }
+    EXPECT_EQ(registry.All().size(), std::size(expected) + std::size(assets));
 }
 
 struct TwiceCase {

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Platform {
+
+class TypeRegistry;
+
+// Registers Camera and VirtualCamera.
+void RegisterCameraTypes(TypeRegistry& registry);
+
+}  // namespace Platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Platform {
+
+class TypeRegistry;
+
+// Registers Joystick and AimButton.
+void RegisterControlsTypes(TypeRegistry& registry);
+
+}  // namespace Platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Platform {
+
+class TypeRegistry;
+
+// Registers ObjectPool.
+void RegisterPoolTypes(TypeRegistry& registry);
+
+}  // namespace Platform
