@@ -48,7 +48,10 @@ public:
         info->name = std::move(name);
         info->type = typeid(T);
         info->isAsset = !std::is_base_of_v<Component, T>;
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
+                      std::is_default_constructible_v<T>) {
+            info->create = [] { return std::unique_ptr<EngineObject>(MakeComponent<T>()); };
+        } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<EngineObject>(std::make_unique<T>()); };
         }
         if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
