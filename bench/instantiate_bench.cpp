@@ -1,15 +1,19 @@
-// Instantiating a 200-object template read from content (two components an object, with
-// references inside the template) into the running scene and destroying it again
-// (target: under 2 ms for the pair).
+// Instantiating a template read from content (two components an object, with references
+// inside the template) into the running scene, alone and paired with destroying the copy
+// again, for templates of 200 and 2,000 objects. After the table the program prints both
+// sizes and the ratio of their times: copying should be linear in the objects copied, so
+// the 2,000-object template is to take at most 12 times the 200-object one.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "platform/app/Engine.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
@@ -54,12 +58,8 @@ public:
 
 }  // namespace
 
-PLATFORM_REGISTER_TYPE(BenchLink, "BenchLink");
-PLATFORM_REGISTER_TYPE(BenchMover, "BenchMover");
-
 namespace {
 
-constexpr int kObjects = 200;
 constexpr int kBranching = 4;
 
 // Object i's parent is (i - 1) / kBranching; its path inside the template is the chain of
@@ -71,9 +71,9 @@ std::string PathOf(int i) {
     return (parent.empty() ? "" : parent + "/") + "N" + std::to_string(i);
 }
 
-Json TemplateObject(int i) {
+Json TemplateObject(int i, int objects) {
     const int parent = i == 0 ? 0 : (i - 1) / kBranching;
-    const int sibling = i == 0 ? 0 : (i % kBranching == 0 ? i - 1 : std::min(i + 1, kObjects - 1));
+    const int sibling = i == 0 ? 0 : (i % kBranching == 0 ? i - 1 : std::min(i + 1, objects - 1));
     Json o = {
         {"name", i == 0 ? std::string("Squad") : "N" + std::to_string(i)},
         {"position", {i * 0.5, 0, 0}},
@@ -84,21 +84,27 @@ Json TemplateObject(int i) {
            {"speed", 1.0 + i}},
           {{"type", "BenchMover"}, {"link", PathOf(i)}, {"anchor", ""}, {"velocity", {0, 0, 1}}}}}};
     Json children = Json::array();
-    for (int c = i * kBranching + 1; c <= i * kBranching + kBranching && c < kObjects; ++c)
-        children.push_back(TemplateObject(c));
+    for (int c = i * kBranching + 1; c <= i * kBranching + kBranching && c < objects; ++c)
+        children.push_back(TemplateObject(c, objects));
     if (!children.empty())
         o["children"] = std::move(children);
     return o;
 }
 
-// The template written to a temporary content folder, removed afterwards.
+std::string TemplateName(int objects) {
+    return "Squad" + std::to_string(objects);
+}
+
+// The templates written to a temporary content folder, removed afterwards.
 class TemplateContent {
 public:
     TemplateContent() {
         _dir =
             fs::temp_directory_path() / ("corvane-instantiate-bench-" + std::to_string(getpid()));
         fs::create_directories(_dir / "templates");
-        std::ofstream(_dir / "templates" / "Squad200.json") << TemplateObject(0).dump(2);
+        for (int objects : {200, 2000})
+            std::ofstream(_dir / "templates" / (TemplateName(objects) + ".json"))
+                << TemplateObject(0, objects).dump(2);
     }
     ~TemplateContent() {
         std::error_code ec;
@@ -118,28 +124,30 @@ int CountObjects(const Platform::GameObject& o) {
 }
 
 // Loads the template and checks it is what the benchmark claims to copy.
-const Platform::GameObject* LoadPrototype(Platform::ContentLibrary& library,
+const Platform::GameObject* LoadPrototype(Platform::ContentLibrary& library, int objects,
                                           benchmark::State& state) {
     std::vector<Platform::ContentError> errors;
-    const Platform::GameObject* prototype = library.Template("Squad200", errors);
+    const Platform::GameObject* prototype = library.Template(TemplateName(objects), errors);
     if (!prototype) {
         state.SkipWithError("the template was refused");
         return nullptr;
     }
-    if (CountObjects(*prototype) != kObjects) {
-        state.SkipWithError("the template does not hold 200 objects");
+    if (CountObjects(*prototype) != objects) {
+        state.SkipWithError("the template does not hold the objects it should");
         return nullptr;
     }
     return prototype;
 }
 
-void Run(benchmark::State& state, int busyComponents) {
+enum class Measure { InstantiateOnly, InstantiateAndDestroy };
+
+void Run(benchmark::State& state, int objects, int busyComponents, Measure measure) {
     Platform::Log::SetEchoToStderr(false);
     TemplateContent content;
     Platform::ContentLibrary library(content.Dir());
     Platform::Engine engine{
         Platform::EngineOptions{.contentDir = {}, .openAudioDevice = false, .randomSeed = 1}};
-    const Platform::GameObject* prototype = LoadPrototype(library, state);
+    const Platform::GameObject* prototype = LoadPrototype(library, objects, state);
     if (!prototype)
         return;
     Platform::Scene& scene = Platform::Engine::Scenes().ActiveScene();
@@ -150,9 +158,9 @@ void Run(benchmark::State& state, int busyComponents) {
     {
         // One copy checked: references inside it point into it, not at the prototype.
         Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
-        auto* leaf = copy.Find(PathOf(kObjects - 1));
+        auto* leaf = copy.Find(PathOf(objects - 1));
         auto* link = leaf ? leaf->GetComponent<BenchLink>() : nullptr;
-        if (!link || !link->target || link->target->IsDormant() ||
+        if (CountObjects(copy) != objects || !link || !link->target || link->target->IsDormant() ||
             leaf->GetComponent<BenchMover>()->anchor.Get() != &copy) {
             state.SkipWithError("references were not remapped into the copy");
             return;
@@ -162,42 +170,88 @@ void Run(benchmark::State& state, int busyComponents) {
     }
 
     Platform::LifeCycle& life = Platform::Engine::Life();
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto start = Clock::now();
         Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
+        auto end = Clock::now();
         Platform::Destroy(&copy);
         // What the frame would do around them: the copies' Starts, then the destroy.
         life.RunStarts();
         life.RunDeferredDestroys();
+        if (measure == Measure::InstantiateAndDestroy)
+            end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     if (life.ActiveCount() != static_cast<std::size_t>(busyComponents))
         state.SkipWithError("copies were left behind");
-    state.counters["objects"] = kObjects;
+    state.counters["objects"] = objects;
     state.counters["busy_components"] = busyComponents;
 }
 
-void BM_InstantiateAndDestroy200(benchmark::State& state) {
-    Run(state, 0);
+void BM_Instantiate(benchmark::State& state) {
+    Run(state, static_cast<int>(state.range(0)), 0, Measure::InstantiateOnly);
 }
-BENCHMARK(BM_InstantiateAndDestroy200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Instantiate)
+    ->ArgName("objects")
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateAndDestroy(benchmark::State& state) {
+    Run(state, static_cast<int>(state.range(0)), 0, Measure::InstantiateAndDestroy);
+}
+BENCHMARK(BM_InstantiateAndDestroy)
+    ->ArgName("objects")
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The same in a scene that already runs 10,000 components, as a level does.
-void BM_InstantiateAndDestroy200InBusyScene(benchmark::State& state) {
-    Run(state, 10000);
+void BM_InstantiateAndDestroyInBusyScene(benchmark::State& state) {
+    Run(state, static_cast<int>(state.range(0)), 10000, Measure::InstantiateAndDestroy);
 }
-BENCHMARK(BM_InstantiateAndDestroy200InBusyScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateAndDestroyInBusyScene)
+    ->ArgName("objects")
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // For comparison: reading the template file itself (parse, build, resolve references).
-void BM_ReadTemplate200(benchmark::State& state) {
+void BM_ReadTemplate(benchmark::State& state) {
     Platform::Log::SetEchoToStderr(false);
     TemplateContent content;
+    const int objects = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Platform::ContentLibrary library(content.Dir());
-        if (!LoadPrototype(library, state))
+        if (!LoadPrototype(library, objects, state))
             return;
     }
 }
-BENCHMARK(BM_ReadTemplate200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTemplate)->ArgName("objects")->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Platform::TypeRegistry::Global().Register<BenchLink>("BenchLink");
+    Platform::TypeRegistry::Global().Register<BenchMover>("BenchMover");
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchSummary::Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    std::printf("\n%-26s %14s %14s\n", "", "200 objects", "2,000 objects");
+    for (const char* bench : {"BM_Instantiate", "BM_InstantiateAndDestroy"}) {
+        const std::string name = std::string(bench) + "/objects:";
+        const double small = recorder.Ns(name + "200/manual_time");
+        const double large = recorder.Ns(name + "2000/manual_time");
+        std::printf("%-26s %11.1f us %11.1f us\n", bench, small / 1e3, large / 1e3);
+        BenchSummary::PrintRatio((std::string("  ") + bench + ": 2,000 / 200").c_str(),
+                                 small > 0 && large > 0 ? large / small : -1.0, 12.0);
+    }
+    return 0;
+}

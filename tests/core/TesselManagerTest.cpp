@@ -258,3 +258,61 @@ TEST_F(TesselManagerTest, TimeManagerIsSetUpBeneathTheRootAndWritesTheTimeScale)
 }
 
 }  // namespace
+
+namespace {
+
+// Writes its waking hooks into a journal, as a module that starts work in Awake or
+// OnEnable would (takes an Instance, subscribes to a bus).
+class WakingModule : public Platform::Component {
+public:
+    std::string label;
+    std::vector<std::string>* journal = nullptr;
+    void Awake() override { journal->push_back(label + ".Awake"); }
+    void OnEnable() override { journal->push_back(label + ".OnEnable"); }
+    void OnDestroy() override { journal->push_back(label + ".OnDestroy"); }
+};
+
+// A duplicate root leaves before anything beneath it starts, and leaves what the first
+// root set up as it was: its flags, its set-up modules, its listeners.
+TEST_F(TesselManagerTest, ADuplicateRootStartsNothingBeneathItAndKeepsTheFirstRootsState) {
+    scenes.Add("Splash", [&](auto& roots) {
+        roots.push_back(
+            RootWithModules({.debugMode = true, .debugControl = true, .frameRate = 30}));
+    });
+    scenes.Add("Again", [&](auto& roots) {
+        auto dup =
+            RootWithModules({.debugMode = false, .debugControl = false, .frameRate = 10}, "dup.");
+        for (const char* path : {"", "A", "C"}) {
+            auto& m = dup->Find(path)->AddComponent<WakingModule>();
+            m.label = std::string("dup") + (*path ? std::string(".") + path : std::string());
+            m.journal = &journal;
+        }
+        roots.push_back(std::move(dup));
+    });
+    ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Splash"));
+    auto* first = TesselManager::Instance();
+    ASSERT_NE(first, nullptr);
+    journal.clear();
+
+    Platform::Engine::Scenes().LoadSceneAsync("Again");
+    Step(3);
+
+    EXPECT_TRUE(journal.empty()) << "woke beneath the duplicate: " << journal.front();
+    EXPECT_EQ(TesselManager::Instance(), first);
+    EXPECT_TRUE(TesselManager::DebugMode());
+    EXPECT_TRUE(TesselManager::DebugControl());
+    EXPECT_EQ(Platform::Engine::Clock().TargetFrameRate(), 30);
+    EXPECT_TRUE(Platform::Engine::Scenes().ActiveScene().Roots().empty());
+
+    // The first root still follows scene loads and still saves its own modules.
+    log.Clear();
+    Platform::Engine::Scenes().LoadSceneAsync("Splash");
+    Step(3);
+    EXPECT_TRUE(
+        log.Contains("On Scene Loaded <color=White>Splash</color>", Platform::LogLevel::Info));
+    journal.clear();
+    first->Save();
+    EXPECT_EQ(journal.size(), 5u);
+}
+
+}  // namespace

@@ -14,6 +14,9 @@ bool IsLiveComponent(const Component& c) {
 }
 
 Component::~Component() {
+    // The passes hold raw pointers: a component freed while still listed would be called
+    // after its memory is gone.
+    PLATFORM_CHECK(!_active, "a component is destroyed while its object still runs it");
     MarkDead();
 }
 

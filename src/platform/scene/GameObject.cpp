@@ -11,6 +11,35 @@
 
 namespace Platform {
 
+namespace {
+
+// The children of an object, copied so that callbacks run for one child may reorder or
+// detach its siblings meanwhile. Most objects have a few children: those stay on the
+// stack, so waking a copied tree does not allocate for each of its objects.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<std::unique_ptr<GameObject>>& children)
+        : _size(children.size()) {
+        if (_size > kInline) {
+            _spill.resize(_size);
+            _data = _spill.data();
+        }
+        for (std::size_t i = 0; i < _size; ++i)
+            _data[i] = children[i].get();
+    }
+    GameObject* const* begin() const { return _data; }
+    GameObject* const* end() const { return _data + _size; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t _size;
+    GameObject* _inline[kInline];
+    std::vector<GameObject*> _spill;
+    GameObject** _data = _inline;
+};
+
+}  // namespace
+
 GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
 GameObject::~GameObject() {
@@ -71,18 +100,25 @@ void GameObject::RefreshActive() {
                      parentActive && IsAlive();
     if (now == _activeInHierarchy)
         return;
+    // An object on its way out (destroyed this frame, or torn down with its scene) does
+    // not wake: whatever it started would be cut short at the end of the frame.
+    if (now && LeavingThisFrame())
+        return;
     _activeInHierarchy = now;
     if (now) {
         // Awake and OnEnable per component, in component order; then the children.
         for (std::size_t i = 0; i < _components.size(); ++i) {
+            // A callback deactivated us meanwhile, or destroyed this object or one above
+            // it (a duplicate that removes itself in its Awake): no more of its work
+            // starts, neither in its other components nor in its subtree.
+            if (!_activeInHierarchy || LeavingThisFrame())
+                return;
             Component* c = _components[i].get();
-            if (!_activeInHierarchy)
-                return;  // a callback deactivated us meanwhile
             if (!c->_awoken) {
                 c->_awoken = true;
                 c->Awake();
             }
-            if (_activeInHierarchy)
+            if (_activeInHierarchy && !LeavingThisFrame())
                 SyncComponent(*c);
         }
     } else {
@@ -93,11 +129,7 @@ void GameObject::RefreshActive() {
             SyncComponent(*c);
         }
     }
-    std::vector<GameObject*> kids;
-    kids.reserve(_children.size());
-    for (auto& ch : _children)
-        kids.push_back(ch.get());
-    for (GameObject* ch : kids) {
+    for (GameObject* ch : ChildSnapshot(_children)) {
         if (ch->_parent == this)
             ch->RefreshActive();
     }
@@ -137,17 +169,17 @@ void GameObject::RemoveComponentNow(Component& c) {
 }
 
 void GameObject::TearDown() {
-    std::vector<GameObject*> stack{this};
+    // From here on the subtree is leaving: nothing in it wakes again, and a destroy
+    // request for it is already answered.
+    MarkDestroyRequested();
+    // The subtree depth-first, sized once: growing lists of a large tree made malloc
+    // sweep every small block freed since, for each growth.
     std::vector<GameObject*> order;
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        // From here on the subtree may not change (CheckTreeMayChange).
+    order.reserve(SubtreeSize());
+    AppendSubtree(order);
+    // From here on the subtree may not change (CheckTreeMayChange).
+    for (GameObject* o : order)
         o->_departure = Departure::TearingDown;
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it)
-            stack.push_back(it->get());
-    }
     // Disable the whole subtree first, then destroy it, so OnDestroy handlers see a
     // quiet world.
     if (_activeInHierarchy) {
@@ -157,7 +189,9 @@ void GameObject::TearDown() {
     for (GameObject* o : order) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
-            if (!c->IsAlive())
+            // Only a teardown run from a handler meanwhile leaves dead ones here, and it
+            // marks them destroying first: the flag spares reading every token.
+            if (c->_destroying && !c->IsAlive())
                 continue;
             Routines().StopAll(*c);
             if (c->_awoken)
@@ -166,10 +200,27 @@ void GameObject::TearDown() {
         }
     }
     for (GameObject* o : order) {
-        for (auto& c : o->_components)
+        for (auto& c : o->_components) {
+            PLATFORM_CHECK(!c->_active, "a component of \"{}\" is still enabled as it is destroyed",
+                           o->_name);
+            c->_destroying = true;
             c->MarkDead();
+        }
         o->MarkDead();
     }
+}
+
+std::size_t GameObject::SubtreeSize() const {
+    std::size_t n = 1;
+    for (const auto& ch : _children)
+        n += ch->SubtreeSize();
+    return n;
+}
+
+void GameObject::AppendSubtree(std::vector<GameObject*>& out) {
+    out.push_back(this);
+    for (const auto& ch : _children)
+        ch->AppendSubtree(out);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -192,6 +243,7 @@ int GameObject::SiblingIndex() const {
         if (list[i].get() == this)
             return static_cast<int>(i);
     }
+    PLATFORM_CHECK(false, "\"{}\" is missing from its parent's list of children", _name);
     return 0;
 }
 
@@ -214,12 +266,18 @@ void GameObject::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
 }
 
-bool GameObject::LeavingThisFrame() const {
-    for (const GameObject* o = this; o; o = o->_parent) {
-        if (o->_destroyRequested)
-            return true;
-    }
-    return false;
+void GameObject::MarkDestroyRequested() {
+    _destroyRequested = true;
+    UpdateLeaving();
+}
+
+void GameObject::UpdateLeaving() {
+    const bool leaving = _destroyRequested || (_parent && _parent->_leaving);
+    if (leaving == _leaving)
+        return;  // the subtree below already agrees with us
+    _leaving = leaving;
+    for (auto& ch : _children)
+        ch->UpdateLeaving();
 }
 
 bool GameObject::IsDescendantOf(const GameObject* other) const {
@@ -233,11 +291,18 @@ bool GameObject::IsDescendantOf(const GameObject* other) const {
 std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject* child) {
     auto it =
         std::find_if(_children.begin(), _children.end(), [&](auto& p) { return p.get() == child; });
-    if (it == _children.end())
+    if (it == _children.end()) {
+        // Asked for an object that is not ours: nothing to release. One that names us as
+        // its parent yet is not in our list means the tree is broken.
+        PLATFORM_CHECK(!child || child->_parent != this,
+                       "\"{}\" names \"{}\" as its parent but is not among its children",
+                       child->_name, _name);
         return nullptr;
+    }
     auto owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    owned->UpdateLeaving();
     return owned;
 }
 
@@ -246,8 +311,11 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     CheckTreeMayChange(*child, "AddChild (as the child)");
     GameObject& c = *child;
     c._parent = this;
+    c.UpdateLeaving();
     _children.push_back(std::move(child));
-    c.SetSceneRecursive(_scene);
+    // A subtree shares one scene; building a dormant tree bottom-up needs no walk.
+    if (c._scene != _scene)
+        c.SetSceneRecursive(_scene);
     c.RefreshActive();
     return c;
 }
@@ -275,8 +343,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                    "SetParent on \"{}\" while it leaves its scene", Path());
     if (parent == _parent && (parent || _scene))
         return;
-    if (parent == this || (parent && parent->IsDescendantOf(this)))
-        return;
+    // Under itself or under its own descendant the subtree would own itself: a cycle no
+    // walk of the tree ends on, and a tree nothing can ever free.
+    PLATFORM_CHECK(parent != this && !(parent && parent->IsDescendantOf(this)),
+                   "\"{}\" cannot move under itself or its own descendant \"{}\"", _name,
+                   parent->_name);
     Scene* targetScene = parent ? parent->_scene : _scene;
     if (!targetScene)
         return;  // dormant objects are placed with AddChild / AddRoot
@@ -292,11 +363,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         auto& roots = _scene->_roots;
         auto it =
             std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+        PLATFORM_CHECK(it != roots.end(), "\"{}\" is missing from the roots of its scene \"{}\"",
+                       _name, _scene->Name());
         owned = std::move(*it);
         roots.erase(it);
     }
-    if (!owned)
-        return;
+    PLATFORM_CHECK(owned != nullptr, "\"{}\" is missing from its parent's list of children", _name);
 
     if (parent) {
         _parent = parent;
@@ -305,6 +377,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _parent = nullptr;
         targetScene->_roots.push_back(std::move(owned));
     }
+    UpdateLeaving();
     if (targetScene != _scene)
         SetSceneRecursive(targetScene);
 

@@ -4,6 +4,7 @@
 // components and children. An object is "dormant" until it joins a scene: fields can
 // be set freely and no life-cycle hook runs; joining a scene wakes it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class LifeCycle;
 class RoutineScheduler;
 class Scene;
 class ServiceRegistry;
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 // Out of line so the look-up templates below need no complete Component.
 bool IsLiveComponent(const Component& c);
@@ -39,7 +42,9 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer) {
+        _layer = static_cast<std::uint8_t>(layer < 0 ? 0 : (layer > 31 ? 31 : layer));
+    }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -77,8 +82,7 @@ public:
     // Components.
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>);
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *c;
         AddComponent(std::move(c));
         return ref;
@@ -148,7 +152,7 @@ public:
 
     bool DestroyRequested() const { return _destroyRequested; }
     // This object or an ancestor is to be destroyed at the end of the frame.
-    bool LeavingThisFrame() const;
+    bool LeavingThisFrame() const { return _leaving; }
     // Destroyed, or inside its teardown (its OnDisable and OnDestroy calls): its subtree
     // and components may no longer change.
     bool BeingDestroyed() const { return _departure == Departure::TearingDown || !IsAlive(); }
@@ -158,9 +162,17 @@ private:
     friend class SceneManager;
     friend class LifeCycle;
     friend class Component;
+    friend class TreeCopy;
     friend void Destroy(GameObject*);
 
     void SetSceneRecursive(Scene* scene);
+    std::size_t SubtreeSize() const;
+    // This object and its descendants, depth-first in sibling order.
+    void AppendSubtree(std::vector<GameObject*>& out);
+    // Marks the object for destruction at the end of the frame, and its subtree leaving.
+    void MarkDestroyRequested();
+    // Brings _leaving in line with the flag and the parent's after either changed.
+    void UpdateLeaving();
     // Switches the tree off while it is still in its scene, so OnDisable and the routines
     // it stops reach the services it ran under, then makes it dormant.
     void LeaveScene();
@@ -176,25 +188,29 @@ private:
     void TearDown();
     std::vector<std::unique_ptr<GameObject>>& SiblingList();
 
-    std::string _name;
-    std::string _tag = "Untagged";
-    int _layer = 0;
+    // What every walk of a tree reads (waking, starting, tearing down, copying) comes
+    // first: with the life token before it, two cache lines of an object.
+    Scene* _scene = nullptr;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::uint8_t _layer = 0;  // 0-31; a byte, so the flags below share its word
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
-    // Where the object is going while it changes state (one byte: it fits beside the
-    // flags above, so objects stay as small as they were).
+    // Kept equal to _destroyRequested || parent's _leaving: asked for at every step of
+    // waking and starting, where walking up the parents made a deep tree cost n·depth.
+    bool _leaving = false;
+    // Where the object is going while it changes state.
     enum class Departure : unsigned char {
         None,
         LeavingScene,  // being switched off before it goes dormant (LeaveScene)
         TearingDown,   // inside its teardown: OnDisable / OnDestroy of the subtree
     };
     Departure _departure = Departure::None;
+    std::string _name;
+    std::string _tag = "Untagged";
     Transform _transform;
-    Scene* _scene = nullptr;
-    GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace Platform

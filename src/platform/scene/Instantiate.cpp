@@ -1,53 +1,123 @@
 #include "platform/scene/Instantiate.h"
 
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TypeInfo.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace Platform {
 
-namespace {
+// Copies a tree in two walks: the shape first (objects, components, the map from each
+// original to its copy), then every registered field, when every reference inside the
+// tree has its copy to point at.
+class TreeCopy {
+public:
+    std::unique_ptr<GameObject> Run(const GameObject& original) {
+        // Sized once: growing it reallocated a large block a dozen times a copy, and each
+        // large block made malloc sweep every small block freed since.
+        _pairs.reserve(CountComponents(original));
+        auto root = CopyShape(original);
+        for (const Pair& p : _pairs) {
+            for (const FieldInfo& f : p.type->fields)
+                f.clone(*p.to, *p.from, _map);
+        }
+        return root;
+    }
 
-struct Pair {
-    const Component* from;
-    Component* to;
-    const TypeInfo* type;
+private:
+    struct Pair {
+        const Component* from;
+        Component* to;
+        const TypeInfo* type;
+    };
+    struct KnownType {
+        const std::type_info* type;
+        const TypeInfo* info;
+    };
+
+    static std::size_t CountComponents(const GameObject& o) {
+        std::size_t n = o._components.size();
+        for (const auto& child : o._children)
+            n += CountComponents(*child);
+        return n;
+    }
+
+    // A template holds a handful of types: asking the registry (a hash of the type's
+    // name) once per type instead of once per component.
+    const TypeInfo* TypeOf(const Component& c) {
+        const std::type_info& type = typeid(c);
+        for (const KnownType& k : _types) {
+            if (k.type == &type)
+                return k.info;
+        }
+        const TypeInfo* info = TypeRegistry::Global().Find(std::type_index(type));
+        _types.push_back({&type, info});
+        return info;
+    }
+
+    // Once a template outgrows the cache, copying it waits mostly on reading it: its
+    // components and children are asked for before they are needed.
+    static void PrefetchParts(const GameObject& src) {
+        for (const auto& c : src._components)
+            __builtin_prefetch(c.get());
+        for (const auto& child : src._children) {
+            const char* bytes = reinterpret_cast<const char*>(child.get());
+            for (std::size_t line = 0; line < sizeof(GameObject); line += 64)
+                __builtin_prefetch(bytes + line);
+        }
+    }
+
+    std::unique_ptr<GameObject> CopyShape(const GameObject& src) {
+        PrefetchParts(src);
+        auto dst = std::make_unique<GameObject>(src._name);
+        dst->_tag = src._tag;
+        dst->SetLayer(src.Layer());
+        dst->SetActive(src.ActiveSelf());
+        dst->GetTransform().CopyLocalFrom(src.GetTransform());
+        dst->_components.reserve(src.Components().size());
+        dst->_children.reserve(src.Children().size());
+        _map.Add(&src, dst.get());
+        for (const auto& c : src.Components()) {
+            // Dead ones are still listed only while their object is torn down; they are
+            // marked destroying first, which spares reading every token of the original.
+            if (c->_destroying && !c->IsAlive())
+                continue;
+            const TypeInfo* type = TypeOf(*c);
+            std::unique_ptr<Component> copy = type ? type->CreateComponent() : nullptr;
+            if (!copy) {
+                Log::Error(
+                    "Instantiate: component {} on \"{}\" cannot be copied (type not registered)",
+                    c->TypeName(), src.Path());
+                continue;
+            }
+            copy->SetEnabled(c->Enabled());
+            Component* raw = copy.get();
+            dst->AddComponent(std::move(copy));
+            _map.Add(c.get(), raw);
+            _pairs.push_back({c.get(), raw, type});
+        }
+        for (const auto& child : src.Children()) {
+            // Likewise dead children are all leaving.
+            if (child->DestroyRequested() || (child->LeavingThisFrame() && !child->IsAlive()))
+                continue;
+            dst->AddChild(CopyShape(*child));
+        }
+        return dst;
+    }
+
+    CloneMap _map;
+    std::vector<Pair> _pairs;
+    std::vector<KnownType> _types;
 };
 
-std::unique_ptr<GameObject> CopyShape(const GameObject& src, CloneMap& map,
-                                      std::vector<Pair>& pairs) {
-    auto dst = GameObject::Create(src.Name());
-    dst->SetTag(src.Tag());
-    dst->SetLayer(src.Layer());
-    dst->SetActive(src.ActiveSelf());
-    dst->GetTransform().CopyLocalFrom(src.GetTransform());
-    map.Add(&src, dst.get());
-    for (auto& c : src.Components()) {
-        if (!c->IsAlive())
-            continue;
-        const TypeInfo* type = c->Type();
-        std::unique_ptr<Component> copy = type ? type->CreateComponent() : nullptr;
-        if (!copy) {
-            Log::Error("Instantiate: component {} on \"{}\" cannot be copied (type not registered)",
-                       c->TypeName(), src.Path());
-            continue;
-        }
-        copy->SetEnabled(c->Enabled());
-        Component* raw = copy.get();
-        dst->AddComponent(std::move(copy));
-        map.Add(c.get(), raw);
-        pairs.push_back({c.get(), raw, type});
-    }
-    for (auto& child : src.Children()) {
-        if (!child->IsAlive() || child->DestroyRequested())
-            continue;
-        dst->AddChild(CopyShape(*child, map, pairs));
-    }
-    return dst;
-}
+namespace {
 
 // A copy without a parent joins the active scene of the engine the original runs under;
 // a dormant original (a template) runs under none, so its copy must be told where to go.
@@ -61,14 +131,7 @@ Scene& ActiveSceneFor(const GameObject& original) {
 }  // namespace
 
 std::unique_ptr<GameObject> CloneTree(const GameObject& original) {
-    CloneMap map;
-    std::vector<Pair> pairs;
-    auto root = CopyShape(original, map, pairs);
-    for (auto& p : pairs) {
-        for (auto& f : p.type->fields)
-            f.clone(*p.to, *p.from, map);
-    }
-    return root;
+    return TreeCopy().Run(original);
 }
 
 GameObject& Instantiate(const GameObject& original, GameObject* parent) {

@@ -2,56 +2,81 @@
 
 #include <algorithm>
 
+#include "platform/log/Check.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
 
+namespace {
+// The hook each pass list holds, by LifeCycle::Pass.
+constexpr HookMask kPassHook[] = {HookBit::FixedUpdate, HookBit::Update, HookBit::LateUpdate};
+}  // namespace
+
 void LifeCycle::Activate(Component& c) {
-    c._slot = _active.size();
-    _active.push_back(&c);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (!(c._hooks & kPassHook[p]))
+            continue;
+        PassList& pass = _passes[p];
+        c._slots[p] = static_cast<std::uint32_t>(pass.items.size());
+        pass.items.push_back(&c);
+    }
     ++_activeCount;
-    if (!c._started)
+    if (!c._started && c._startSlot == Component::kNoSlot) {
+        c._startSlot = static_cast<std::uint32_t>(_pendingStart.size());
         _pendingStart.push_back(&c);
+    }
 }
 
 void LifeCycle::Deactivate(Component& c) {
-    if (c._slot < _active.size() && _active[c._slot] == &c) {
-        _active[c._slot] = nullptr;
-        ++_holes;
-        --_activeCount;
+    for (int p = 0; p < kPassCount; ++p) {
+        std::uint32_t& slot = c._slots[p];
+        if (slot == Component::kNoSlot)
+            continue;
+        PassList& pass = _passes[p];
+        PLATFORM_CHECK(slot < pass.items.size() && pass.items[slot] == &c,
+                       "a component leaving pass {} is not where the pass list has it", p);
+        pass.items[slot] = nullptr;
+        slot = Component::kNoSlot;
+        ++pass.holes;
+        // Sweeping on every removal made destroying k components among n cost k·n. The
+        // passes skip holes and sweep after running; between passes a list is swept only
+        // once holes are half of it, which keeps removal amortised O(1) and lists bounded.
+        if (pass.holes * 2 > pass.items.size())
+            Compact(static_cast<Pass>(p));
     }
-    c._slot = static_cast<std::size_t>(-1);
-    // Only components that never started wait in the Start list.
-    if (!c._started)
-        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
-                     static_cast<Component*>(nullptr));
-    // Sweeping on every removal made destroying k components among n cost k·n. The
-    // passes skip holes and sweep after running; between passes the list is swept only
-    // once holes are half of it, which keeps removal amortised O(1) and the list bounded.
-    if (_holes * 2 > _active.size())
-        Compact();
+    --_activeCount;
+    // Out of the Start list by its index: scanning the list made destroying k components
+    // woken in the same frame cost k times the components woken.
+    if (c._startSlot != Component::kNoSlot) {
+        PLATFORM_CHECK(c._startSlot < _pendingStart.size() && _pendingStart[c._startSlot] == &c,
+                       "a component waiting for Start is not where the Start list has it");
+        _pendingStart[c._startSlot] = nullptr;
+        c._startSlot = Component::kNoSlot;
+    }
 }
 
-void LifeCycle::Compact() {
-    if (_iterating > 0 || _holes == 0)
+void LifeCycle::Compact(Pass p) {
+    PassList& pass = _passes[p];
+    if (_iterating > 0 || pass.holes == 0)
         return;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < _active.size(); ++r) {
-        if (Component* c = _active[r]) {
-            c->_slot = w;
-            _active[w++] = c;
+    for (std::size_t r = 0; r < pass.items.size(); ++r) {
+        if (Component* c = pass.items[r]) {
+            c->_slots[p] = static_cast<std::uint32_t>(w);
+            pass.items[w++] = c;
         }
     }
-    _active.resize(w);
-    _holes = 0;
+    pass.items.resize(w);
+    pass.holes = 0;
 }
 
 namespace {
 // The passes are bound by fetching each component (its flags and its vtable pointer)
-// from memory; asking for a few components ahead overlaps those fetches.
-constexpr std::size_t kPrefetchDistance = 8;
+// from memory; asking for components ahead overlaps those fetches. Far enough ahead to
+// cover a miss to memory at a few nanoseconds a component.
+constexpr std::size_t kPrefetchDistance = 16;
 inline void PrefetchAhead(const std::vector<Component*>& list, std::size_t i, std::size_t n) {
     if (i + kPrefetchDistance < n)
         __builtin_prefetch(list[i + kPrefetchDistance]);
@@ -65,88 +90,90 @@ struct IterationGuard {
 }  // namespace
 
 void LifeCycle::RunStarts() {
-    // Components enabled by a Start get their Start in the same pass.
-    while (!_pendingStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(_pendingStart);
-        for (Component* c : batch) {
-            if (!c || c->_started || !c->_active)
-                continue;
-            // A component whose object is already on its way out never starts (a
-            // duplicate root destroyed in its Awake must not start its children's work).
-            if (c->_destroying || c->GetGameObject().LeavingThisFrame())
-                continue;
-            c->_started = true;
+    // Components enabled by a Start are appended and get their Start in the same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c)
+            continue;
+        c->_startSlot = Component::kNoSlot;
+        if (c->_started || !c->_active)
+            continue;
+        // A component whose object is already on its way out never starts (a duplicate
+        // root destroyed in its Awake must not start its children's work).
+        if (c->_destroying || c->GetGameObject().LeavingThisFrame())
+            continue;
+        c->_started = true;
+        if (c->_hooks & HookBit::Start)
             c->Start();
-        }
     }
+    _pendingStart.clear();
 }
 
-template <void (Component::*Hook)()>
-void LifeCycle::RunHook() {
+template <LifeCycle::Pass P, void (Component::*Hook)()>
+void LifeCycle::RunPass() {
     {
         IterationGuard g(_iterating);
-        const std::size_t n = _active.size();
+        // Indexed, not iterated: a hook that enables a component appends to the list.
+        std::vector<Component*>& items = _passes[P].items;
+        const std::size_t n = items.size();
         for (std::size_t i = 0; i < n; ++i) {
-            PrefetchAhead(_active, i, n);
-            Component* c = _active[i];
-            if (c && c->_started)
+            PrefetchAhead(items, i, n);
+            Component* c = items[i];
+            if (!c)
+                continue;
+            // Listed means enabled on a live, active object: disabling and destroying
+            // take a component out of every list before it goes.
+            PLATFORM_CHECK(c->_active, "a disabled or destroyed component is still in pass {}",
+                           static_cast<int>(P));
+            if (c->_started)
                 (c->*Hook)();
         }
     }
-    Compact();
+    Compact(P);
 }
 
 void LifeCycle::RunUpdates() {
-    RunHook<&Component::Update>();
+    RunPass<kUpdatePass, &Component::Update>();
 }
 
 void LifeCycle::RunLateUpdates() {
-    RunHook<&Component::LateUpdate>();
+    RunPass<kLateUpdatePass, &Component::LateUpdate>();
 }
 
 void LifeCycle::RunFixedUpdates() {
-    RunHook<&Component::FixedUpdate>();
+    RunPass<kFixedUpdatePass, &Component::FixedUpdate>();
 }
 
 void LifeCycle::RequestDestroy(GameObject& object) {
     if (object._destroyRequested)
         return;
-    object._destroyRequested = true;
-    _destroyObjects.push_back(&object);
+    object.MarkDestroyRequested();
+    _destroyObjects.emplace_back(&object);
 }
 
 void LifeCycle::RequestDestroy(Component& component) {
     if (component._destroying)
         return;
     component._destroying = true;
-    _destroyComponents.push_back(&component);
+    _destroyComponents.emplace_back(&component);
 }
 
 void LifeCycle::RunDeferredDestroys() {
     // Destroys can request more destroys (OnDestroy handlers); run until quiet.
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
-        std::vector<Component*> comps;
+        std::vector<Ref<Component>> comps;
         comps.swap(_destroyComponents);
-        std::vector<std::shared_ptr<LifeToken>> compTokens;
-        for (Component* c : comps)
-            compTokens.push_back(c->Token());
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            if (!compTokens[i]->alive)
-                continue;
-            Component* c = comps[i];
-            c->GetGameObject().RemoveComponentNow(*c);
+        for (const Ref<Component>& ref : comps) {
+            if (Component* c = ref.Get())
+                c->GetGameObject().RemoveComponentNow(*c);
         }
 
-        std::vector<GameObject*> objs;
+        std::vector<Ref<GameObject>> objs;
         objs.swap(_destroyObjects);
-        std::vector<std::shared_ptr<LifeToken>> tokens;
-        for (GameObject* o : objs)
-            tokens.push_back(o->Token());
-        for (std::size_t i = 0; i < objs.size(); ++i) {
-            if (!tokens[i]->alive)
-                continue;  // went with an ancestor
-            GameObject* o = objs[i];
+        for (const Ref<GameObject>& ref : objs) {
+            GameObject* o = ref.Get();
+            if (!o)
+                continue;  // went with an ancestor, or with its scene
             o->TearDown();
             std::unique_ptr<GameObject> owned;
             if (o->Parent()) {

@@ -48,7 +48,10 @@ public:
         info->name = std::move(name);
         info->type = typeid(T);
         info->isAsset = !std::is_base_of_v<Component, T>;
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
+                      std::is_default_constructible_v<T>) {
+            info->create = [] { return std::unique_ptr<EngineObject>(MakeComponent<T>()); };
+        } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<EngineObject>(std::make_unique<T>()); };
         }
         if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
@@ -77,14 +80,5 @@ private:
 
 // The registered name of a C++ type for messages, else its class name.
 std::string DescribeType(const std::type_info& type);
-
-// Registration from a static initialiser into the global registry, the way every type
-// registered before each layer had its registration function. It stays only until the
-// last layer has moved to its function; then it goes.
-#define PLATFORM_CONCAT_INNER(a, b) a##b
-#define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
-#define PLATFORM_REGISTER_TYPE(Type, Name)                                       \
-    [[maybe_unused]] static const bool PLATFORM_CONCAT(kRegistered_, __LINE__) = \
-        (::Platform::TypeRegistry::Global().Register<Type>(Name), true)
 
 }  // namespace Platform

@@ -1,45 +1,42 @@
+// The life cycle of components: the order of the hooks, which pass calls which
+// component, and what enabling, disabling, creating and destroying during a pass do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "SceneTestSupport.h"
 #include "platform/app/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Scene.h"
 
 using namespace Platform;
+using SceneTest::CallLog;
+using SceneTest::Recorder;
 
 namespace {
 
-std::vector<std::string> gCalls;
-
-// Records every hook it receives as "<name>.<Hook>".
-class Recorder : public Component {
-public:
-    std::string label = "r";
-    void Awake() override { gCalls.push_back(label + ".Awake"); }
-    void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
-    void Start() override { gCalls.push_back(label + ".Start"); }
-    void Update() override { gCalls.push_back(label + ".Update"); }
-    void LateUpdate() override { gCalls.push_back(label + ".LateUpdate"); }
-    void FixedUpdate() override { gCalls.push_back(label + ".FixedUpdate"); }
-    void OnDisable() override { gCalls.push_back(label + ".OnDisable"); }
-    void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
-    static void Describe(TypeBuilder<Recorder>& t) { t.Field("label", &Recorder::label); }
-};
-PLATFORM_REGISTER_TYPE(Recorder, "TestRecorder");
+using SceneFixture = SceneTest::SceneFixture;
 
 // Creates a new recorded object during its first Update.
 class Spawner : public Component {
 public:
+    CallLog* log = nullptr;
     void Update() override {
         if (spawned)
             return;
         spawned = true;
-        gCalls.push_back("spawner.Update");
+        log->push_back("spawner.Update");
         auto child = GameObject::Create("late");
-        child->AddComponent<Recorder>().label = "late";
+        auto& r = child->AddComponent<Recorder>();
+        r.label = "late";
+        r.log = log;
         GetGameObject().GetScene()->AddRoot(std::move(child));
     }
     bool spawned = false;
@@ -59,111 +56,72 @@ public:
             .Field("number", &Linker::number);
     }
 };
-PLATFORM_REGISTER_TYPE(Linker, "TestLinker");
 
-class SceneTest : public ::testing::Test {
-protected:
-    void SetUp() override { gCalls.clear(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine.Frame(1.0f / 50.0f);  // one fixed step a frame
-    }
-    Recorder& Add(GameObject& o, const std::string& label) {
-        auto& r = o.AddComponent<Recorder>();
-        r.label = label;
-        return r;
-    }
-    Engine engine{EngineOptions{.openAudioDevice = false, .randomSeed = 1}};
-    Scene& scene = Engine::Scenes().CreateScene("Test");
-};
-
-TEST_F(SceneTest, HooksRunInEngineOrder) {
+TEST_F(SceneFixture, HooksRunInEngineOrder) {
     auto tree = GameObject::Create("a");
     Add(*tree, "a");
     scene.AddRoot(std::move(tree));
     Step();
-    std::vector<std::string> expected{"a.Awake",       "a.OnEnable", "a.Start",
-                                      "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
-    EXPECT_EQ(gCalls, expected);
-    gCalls.clear();
+    CallLog expected{"a.Awake",       "a.OnEnable", "a.Start",
+                     "a.FixedUpdate", "a.Update",   "a.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
     Destroy(scene.Find("a"));
-    EXPECT_TRUE(gCalls.empty()) << "destruction is deferred to the end of the frame";
+    EXPECT_TRUE(calls.empty()) << "destruction is deferred to the end of the frame";
     Step();
     expected = {"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
-    EXPECT_EQ(gCalls, expected);
+    EXPECT_EQ(calls, expected);
 }
 
-TEST_F(SceneTest, ObjectCreatedDuringUpdateStartsNextFrame) {
-    scene.CreateObject("spawner").AddComponent<Spawner>();
+TEST_F(SceneFixture, ObjectCreatedDuringUpdateStartsNextFrame) {
+    scene.CreateObject("spawner").AddComponent<Spawner>().log = &calls;
     Step();
-    std::vector<std::string> expected{"spawner.Update", "late.Awake", "late.OnEnable"};
-    EXPECT_EQ(gCalls, expected);
-    gCalls.clear();
+    CallLog expected{"spawner.Update", "late.Awake", "late.OnEnable"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
     Step();
     expected = {"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"};
-    EXPECT_EQ(gCalls, expected);
+    EXPECT_EQ(calls, expected);
 }
 
-TEST_F(SceneTest, DormantTreeWakesWhenItJoinsTheScene) {
+TEST_F(SceneFixture, DormantTreeWakesWhenItJoinsTheScene) {
     auto tree = GameObject::Create("root");
     Add(*tree, "root");
     auto child = GameObject::Create("child");
     Add(*child, "child");
     tree->AddChild(std::move(child));
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(calls.empty());
     scene.AddRoot(std::move(tree));
-    std::vector<std::string> expected{"root.Awake", "root.OnEnable", "child.Awake",
-                                      "child.OnEnable"};
-    EXPECT_EQ(gCalls, expected);
+    CallLog expected{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"};
+    EXPECT_EQ(calls, expected);
 }
 
-TEST_F(SceneTest, ActivationCascadesThroughTheHierarchy) {
-    auto& root = scene.CreateObject("root");
-    auto& mid = root.AddChild(GameObject::Create("mid"));
-    auto& leaf = mid.AddChild(GameObject::Create("leaf"));
-    Add(leaf, "leaf");
-    gCalls.clear();
-
-    root.SetActive(false);
-    EXPECT_FALSE(leaf.ActiveInHierarchy());
-    EXPECT_TRUE(leaf.ActiveSelf());
-    EXPECT_EQ(gCalls, std::vector<std::string>{"leaf.OnDisable"});
-
-    gCalls.clear();
-    mid.SetActive(false);
-    root.SetActive(true);
-    EXPECT_TRUE(gCalls.empty()) << "mid is still inactive itself";
-    mid.SetActive(true);
-    EXPECT_EQ(gCalls, std::vector<std::string>{"leaf.OnEnable"});
-}
-
-TEST_F(SceneTest, AwakeWaitsForFirstActivation) {
+TEST_F(SceneFixture, AwakeWaitsForFirstActivation) {
     auto tree = GameObject::Create("sleeper");
     tree->SetActive(false);
     Add(*tree, "s");
     auto& s = scene.AddRoot(std::move(tree));
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(calls.empty());
     EXPECT_NE(s.GetComponentInChildren<Recorder>(true), nullptr);
     EXPECT_EQ(s.GetComponentInChildren<Recorder>(false), nullptr);
     s.SetActive(true);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    EXPECT_EQ(calls, (CallLog{"s.Awake", "s.OnEnable"}));
 }
 
-TEST_F(SceneTest, DisabledComponentSkipsHooksUntilEnabled) {
+TEST_F(SceneFixture, DisabledComponentSkipsHooksUntilEnabled) {
     auto& o = scene.CreateObject("o");
     auto& r = Add(o, "r");
     r.SetEnabled(false);
-    gCalls.clear();
+    calls.clear();
     Step();
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(calls.empty());
     r.SetEnabled(true);
     Step();
-    std::vector<std::string> expected{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
-                                      "r.LateUpdate"};
-    EXPECT_EQ(gCalls, expected);
+    CallLog expected{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"};
+    EXPECT_EQ(calls, expected);
 }
 
-TEST_F(SceneTest, WeakHandlesReadEmptyAfterDestruction) {
+TEST_F(SceneFixture, WeakHandlesReadEmptyAfterDestruction) {
     auto& o = scene.CreateObject("o");
     auto& r = Add(o, "r");
     Ref<GameObject> objectRef(&o);
@@ -178,20 +136,7 @@ TEST_F(SceneTest, WeakHandlesReadEmptyAfterDestruction) {
     EXPECT_EQ(scene.Find("o"), nullptr);
 }
 
-TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
-    auto& root = scene.CreateObject("root");
-    auto& child = root.AddChild(GameObject::Create("child"));
-    Add(child, "child");
-    Ref<GameObject> childRef(&child);
-    Destroy(&child);  // requested twice: once directly, once through the parent
-    Destroy(&root);
-    gCalls.clear();
-    Step();
-    EXPECT_FALSE(childRef);
-    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "child.OnDestroy"), 1);
-}
-
-TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopy) {
+TEST_F(SceneFixture, InstantiateRemapsReferencesInsideTheCopy) {
     auto& outside = scene.CreateObject("outside");
     auto& original = scene.CreateObject("original");
     auto& inner = original.AddChild(GameObject::Create("inner"));
@@ -218,52 +163,251 @@ TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopy) {
     EXPECT_EQ(copyInner->GetComponent<Recorder>()->label, "inner");
 }
 
-TEST_F(SceneTest, SetParentKeepsWorldPlacement) {
-    auto& a = scene.CreateObject("a");
-    a.GetTransform().SetLocalPosition({10, 0, 0});
-    a.GetTransform().SetLocalEulerAngles({0, 90, 0});
-    a.GetTransform().SetLocalScale({2, 2, 2});
-    auto& b = scene.CreateObject("b");
-    b.GetTransform().SetLocalPosition({0, 0, 5});
+// A map of one copy must not answer for the next: the second copy of a subtree has no
+// copy of the objects outside that subtree, even though the first copy had one.
+TEST_F(SceneFixture, ACopyRemapsOnlyIntoItselfNotIntoAnEarlierCopy) {
+    auto& original = scene.CreateObject("original");
+    auto& inner = original.AddChild(GameObject::Create("inner"));
+    auto& link = inner.AddComponent<Linker>();
+    link.object = &original;  // inside a copy of `original`, outside a copy of `inner`
 
-    b.SetParent(&a);
-    auto near = [](glm::vec3 x, glm::vec3 y) { return glm::length(x - y) < 1e-4f; };
-    EXPECT_TRUE(near(b.GetTransform().Position(), {0, 0, 5}));
-    EXPECT_TRUE(near(b.GetTransform().LossyScale(), {1, 1, 1}));
-    EXPECT_EQ(b.Path(), "a/b");
-
-    b.SetParent(nullptr, false);
-    EXPECT_EQ(b.Parent(), nullptr);
-    EXPECT_EQ(scene.Roots().back().get(), &b);
+    GameObject& whole = Instantiate(original);
+    EXPECT_EQ(whole.Find("inner")->GetComponent<Linker>()->object.Get(), &whole);
+    GameObject& part = Instantiate(inner);
+    EXPECT_EQ(part.GetComponent<Linker>()->object.Get(), &original);
 }
 
-TEST_F(SceneTest, SiblingOrderAndLookUps) {
-    auto& root = scene.CreateObject("root");
-    auto& first = root.AddChild(GameObject::Create("first"));
-    auto& second = root.AddChild(GameObject::Create("second"));
-    second.SetActive(false);
-    Add(second, "hidden");
-    first.SetAsLastSibling();
-    EXPECT_EQ(root.Child(0), &second);
-    EXPECT_EQ(first.SiblingIndex(), 1);
-    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
-    EXPECT_NE(root.GetComponentInChildren<Recorder>(true), nullptr);
-    EXPECT_EQ(Engine::Scenes().FindFirst<Recorder>(), nullptr);
-    EXPECT_NE(Engine::Scenes().FindFirst<Recorder>(true), nullptr);
-    Add(first, "shown");
-    EXPECT_EQ(Engine::Scenes().FindFirst<Recorder>()->label, "shown");
+// ---- which pass calls which component ----------------------------------------------
+
+class LateOnly : public Component {
+public:
+    CallLog* log = nullptr;
+    std::string label;
+    void LateUpdate() override { log->push_back(label + ".LateUpdate"); }
+};
+
+class FixedOnly : public Component {
+public:
+    CallLog* log = nullptr;
+    std::string label;
+    void FixedUpdate() override { log->push_back(label + ".FixedUpdate"); }
+};
+
+// Overrides Update in a base and LateUpdate itself: both count.
+class UpdatingBase : public Component {
+public:
+    CallLog* log = nullptr;
+    std::string label;
+    void Update() override { log->push_back(label + ".Update"); }
+};
+class LateOnTopOfBase : public UpdatingBase {
+public:
+    void LateUpdate() override { log->push_back(label + ".LateUpdate"); }
+};
+
+// A hook hidden from the engine (private) still has to run.
+class PrivateFixed : public Component {
+public:
+    CallLog* log = nullptr;
+    std::string label;
+
+private:
+    void FixedUpdate() override { log->push_back(label + ".FixedUpdate"); }
+};
+
+static_assert(HooksOf<LateOnly>() == HookBit::LateUpdate);
+static_assert(HooksOf<FixedOnly>() == HookBit::FixedUpdate);
+static_assert(HooksOf<LateOnTopOfBase>() == (HookBit::Update | HookBit::LateUpdate));
+static_assert((HooksOf<PrivateFixed>() & HookBit::FixedUpdate) != 0);
+static_assert(HooksOf<Recorder>() == HookBit::All);
+static_assert(HooksOf<Component>() == 0);
+
+TEST_F(SceneFixture, EachPassCallsTheComponentsThatOverrideItsHookInActivationOrder) {
+    auto& o = scene.CreateObject("o");
+    auto attach = [&](auto& c, const char* label) {
+        c.log = &calls;
+        c.label = label;
+    };
+    attach(o.AddComponent<LateOnly>(), "late");
+    attach(o.AddComponent<FixedOnly>(), "fixed");
+    attach(o.AddComponent<LateOnTopOfBase>(), "both");
+    attach(o.AddComponent<PrivateFixed>(), "private");
+    // Made outside the engine's factories: its hooks are not known, so every pass
+    // visits it and only its own overrides record.
+    auto made = std::make_unique<LateOnly>();
+    attach(*made, "made");
+    o.AddComponent(std::move(made));
+    Step();
+    CallLog expected{"fixed.FixedUpdate", "private.FixedUpdate", "both.Update",
+                     "late.LateUpdate",   "both.LateUpdate",     "made.LateUpdate"};
+    EXPECT_EQ(calls, expected);
 }
 
-}  // namespace
+// Content and copies create components through the registry, not AddComponent<T>.
+TEST_F(SceneFixture, ComponentsMadeByTheRegistryKnowTheirHooks) {
+    const TypeInfo* type = TypeRegistry::Global().Find("TestLateOnly");
+    ASSERT_NE(type, nullptr);
+    auto made = type->CreateComponent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Hooks(), HookBit::LateUpdate);
+    EXPECT_EQ(scene.CreateObject("o").AddComponent<FixedOnly>().Hooks(), HookBit::FixedUpdate);
+}
 
-namespace {
+// ---- enabling, disabling and destroying during a pass -------------------------------
+
+// Runs the actions it is given once, in its next Update or LateUpdate.
+class Actor : public Recorder {
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
+    void Update() override {
+        Recorder::Update();
+        if (auto f = std::exchange(onUpdate, nullptr))
+            f();
+    }
+    void LateUpdate() override {
+        Recorder::LateUpdate();
+        if (auto f = std::exchange(onLateUpdate, nullptr))
+            f();
+    }
+};
+
+TEST_F(SceneFixture, AComponentDisabledInAPassMissesTheRestOfTheFrameAndReturnsLast) {
+    auto& o = scene.CreateObject("o");
+    auto& a = Add<Actor>(o, "a");
+    auto& b = Add(o, "b");
+    Add(o, "c");
+    Step();
+    calls.clear();
+
+    a.onUpdate = [&] { b.SetEnabled(false); };
+    // Enabled again during LateUpdate: it has missed this frame's LateUpdate already.
+    a.onLateUpdate = [&] { b.SetEnabled(true); };
+    Step();
+    CallLog expected{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
+                     "a.Update",      "b.OnDisable",   "c.Update",
+                     "a.LateUpdate",  "b.OnEnable",    "c.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+
+    calls.clear();
+    Step();
+    expected = {"a.FixedUpdate", "c.FixedUpdate", "b.FixedUpdate", "a.Update",    "c.Update",
+                "b.Update",      "a.LateUpdate",  "c.LateUpdate",  "b.LateUpdate"};
+    EXPECT_EQ(calls, expected) << "re-enabled, it runs after the components that stayed";
+}
+
+TEST_F(SceneFixture, AComponentEnabledInAPassWaitsForTheNextOne) {
+    auto& o = scene.CreateObject("o");
+    auto& a = Add<Actor>(o, "a");
+    auto& b = Add(o, "b");
+    b.SetEnabled(false);
+    Step();
+    calls.clear();
+
+    a.onUpdate = [&] { b.SetEnabled(true); };
+    Step();
+    // Its Start waits for the next frame's starts; a pass never calls a component that
+    // has not started.
+    CallLog expected{"a.FixedUpdate", "a.Update", "b.OnEnable", "a.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    Step();
+    expected = {"b.Start",  "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                "b.Update", "a.LateUpdate",  "b.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(SceneFixture, AComponentDestroyedInAPassRunsToTheEndOfTheFrame) {
+    auto& o = scene.CreateObject("o");
+    auto& a = Add<Actor>(o, "a");
+    auto& victim = scene.CreateObject("victim");
+    Add(victim, "v");
+    Step();
+    calls.clear();
+
+    a.onUpdate = [&] { Destroy(&victim); };
+    Step();
+    CallLog expected{"a.FixedUpdate", "v.FixedUpdate", "a.Update",    "v.Update",
+                     "a.LateUpdate",  "v.LateUpdate",  "v.OnDisable", "v.OnDestroy"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (CallLog{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+// Passes leave holes where components went and sweep them later; the sweep must keep
+// the order of those that stayed.
+TEST_F(SceneFixture, ManyComponentsLeavingKeepTheOrderOfTheRest) {
+    constexpr int kCount = 12;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kCount; ++i)
+        objects.push_back(&Recorded("o" + std::to_string(i)));
+    Step();
+    for (int i = 0; i < kCount; i += 3)
+        objects[i]->SetActive(false);
+    for (int i = 1; i < kCount; i += 3)
+        Destroy(objects[i]);
+    Step();  // the destroyed go at the end of this frame
+    calls.clear();
+    objects[3]->SetActive(true);
+    Step();
+
+    CallLog updates;
+    for (const auto& c : calls) {
+        if (c.ends_with(".Update"))
+            updates.push_back(c);
+    }
+    CallLog expected;
+    for (int i = 2; i < kCount; i += 3)
+        expected.push_back("o" + std::to_string(i) + ".Update");
+    expected.push_back("o3.Update");
+    EXPECT_EQ(updates, expected);
+}
+
+TEST_F(SceneFixture, AComponentDisabledBeforeItsStartStartsWhenEnabledAgain) {
+    auto& o = scene.CreateObject("o");
+    Add(o, "first");
+    auto& second = Add(o, "second");
+    second.SetEnabled(false);  // woken, waiting for its Start, then out of the list
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls,
+              (CallLog{"first.Start", "first.FixedUpdate", "first.Update", "first.LateUpdate"}));
+    second.SetEnabled(true);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls.front(), "second.Start");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "second.Start"), 1);
+}
+
+// Woken and destroyed between two frames' starts: no Start, and the Start list does not
+// keep a pointer to what was freed.
+TEST_F(SceneFixture, ObjectsSpawnedAndDestroyedInOneFrameNeverStart) {
+    auto& spawnerObject = scene.CreateObject("spawner");
+    auto& spawner = Add<Actor>(spawnerObject, "spawner");
+    Step();
+    spawner.onUpdate = [&] {
+        for (int i = 0; i < 3; ++i) {
+            auto& o = Recorded("short" + std::to_string(i));
+            Destroy(&o);
+        }
+    };
+    calls.clear();
+    Step();
+    Step();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "short1.Start"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "short1.OnDestroy"), 1);
+    EXPECT_EQ(Engine::Life().ActiveCount(), 1u);
+}
+
+// ---- objects destroyed while they wake --------------------------------------------
 
 class SelfDestroyingRoot : public Component {
 public:
     void Awake() override { Destroy(&GetGameObject()); }
 };
 
-TEST_F(SceneTest, ObjectsDestroyedInTheirFirstFrameNeverStart) {
+TEST_F(SceneFixture, ObjectsDestroyedInTheirFirstFrameNeverStart) {
     auto tree = GameObject::Create("duplicate");
     tree->AddComponent<SelfDestroyingRoot>();
     auto child = GameObject::Create("module");
@@ -271,9 +415,118 @@ TEST_F(SceneTest, ObjectsDestroyedInTheirFirstFrameNeverStart) {
     tree->AddChild(std::move(child));
     scene.AddRoot(std::move(tree));
     Step();
-    std::vector<std::string> expected{"module.Awake", "module.OnEnable", "module.OnDisable",
-                                      "module.OnDestroy"};
-    EXPECT_EQ(gCalls, expected);
+    EXPECT_TRUE(calls.empty()) << "the duplicate's subtree never woke, so it has nothing to undo";
 }
+
+// Destroying an object in the Awake or OnEnable of one of its components stops the
+// waking there: its later components and its subtree never wake, those before it get
+// their usual OnDisable and OnDestroy at the end of the frame.
+struct WakeStopCase {
+    const char* name;
+    bool inOnEnable;
+    CallLog expected;
+    friend void PrintTo(const WakeStopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DestroysOnWake : public Recorder {
+public:
+    bool inOnEnable = false;
+    void Awake() override {
+        Recorder::Awake();
+        if (!inOnEnable)
+            Destroy(&GetGameObject());
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (inOnEnable)
+            Destroy(&GetGameObject());
+    }
+};
+
+class WakeStopTest : public SceneFixture, public ::testing::WithParamInterface<WakeStopCase> {};
+
+TEST_P(WakeStopTest, DestroyingAnObjectWhileItWakesStopsItsWaking) {
+    auto tree = GameObject::Create("dup");
+    Add(*tree, "before");
+    Add<DestroysOnWake>(*tree, "self").inOnEnable = GetParam().inOnEnable;
+    Add(*tree, "after");
+    auto child = GameObject::Create("child");
+    Add(*child, "child");
+    tree->AddChild(std::move(child));
+    Ref<GameObject> dup(&scene.AddRoot(std::move(tree)));
+    Step();
+    EXPECT_EQ(calls, GetParam().expected);
+    EXPECT_FALSE(dup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, WakeStopTest,
+    ::testing::Values(WakeStopCase{"InAwake",
+                                   false,
+                                   {"before.Awake", "before.OnEnable", "self.Awake",
+                                    "before.OnDisable", "before.OnDestroy", "self.OnDestroy"}},
+                      WakeStopCase{"InOnEnable",
+                                   true,
+                                   {"before.Awake", "before.OnEnable", "self.Awake",
+                                    "self.OnEnable", "before.OnDisable", "self.OnDisable",
+                                    "before.OnDestroy", "self.OnDestroy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A child destroying the whole tree while it wakes stops its later siblings too.
+TEST_F(SceneFixture, AChildDestroyingItsRootWhileWakingStopsItsSiblings) {
+    class DestroysRoot : public Component {
+    public:
+        void Awake() override { Destroy(GetGameObject().Parent()); }
+    };
+    auto tree = GameObject::Create("root");
+    Add(*tree, "root");
+    tree->AddChild(GameObject::Create("killer")).AddComponent<DestroysRoot>();
+    auto later = GameObject::Create("later");
+    Add(*later, "later");
+    tree->AddChild(std::move(later));
+    scene.AddRoot(std::move(tree));
+    Step();
+    CallLog expected{"root.Awake", "root.OnEnable", "root.OnDisable", "root.OnDestroy"};
+    EXPECT_EQ(calls, expected);
+}
+
+// Destroyed during a scene's teardown by another's handler: the request must not
+// outlive the scene that freed it.
+class DestroysOtherOnDestroy : public Component {
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override { Destroy(other.Get()); }
+};
+
+TEST_F(SceneFixture, ARequestMadeWhileASceneIsTornDownDiesWithTheScene) {
+    Scene& doomed = Engine::Scenes().CreateScene("Doomed");
+    auto& a = doomed.CreateObject("a");
+    auto& b = doomed.CreateObject("b");
+    Add(b, "b");
+    a.AddComponent<DestroysOtherOnDestroy>().other = &b;
+    doomed.DestroyAll();
+    Step();  // runs the destroys requested meanwhile; must not touch the freed objects
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.OnDestroy"), 1);
+}
+
+// The copy tests clone through the registry: the test types join it once per process,
+// beside the engine's own (a repeated run sets the environment up again).
+class TypesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (_registered)
+            return;
+        TypeRegistry& registry = TypeRegistry::Global();
+        registry.Register<Recorder>("TestRecorder");
+        registry.Register<Linker>("TestLinker");
+        registry.Register<LateOnly>("TestLateOnly");
+        _registered = true;
+    }
+
+private:
+    bool _registered = false;
+};
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    ::testing::AddGlobalTestEnvironment(new TypesEnvironment);
 
 }  // namespace
