@@ -58,9 +58,6 @@ public:
 
 }  // namespace
 
-PLATFORM_REGISTER_TYPE(BenchLink, "BenchLink");
-PLATFORM_REGISTER_TYPE(BenchMover, "BenchMover");
-
 namespace {
 
 constexpr int kBranching = 4;
@@ -242,6 +239,8 @@ BENCHMARK(BM_ReadTemplate)->ArgName("objects")->Arg(200)->Unit(benchmark::kMicro
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    Platform::TypeRegistry::Global().Register<BenchLink>("BenchLink");
+    Platform::TypeRegistry::Global().Register<BenchMover>("BenchMover");
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     BenchSummary::Recorder recorder;

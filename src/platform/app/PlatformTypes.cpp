@@ -8,6 +8,7 @@
 #include "platform/effects/EffectsTypes.h"
 #include "platform/feedback/FeedbackTypes.h"
 #include "platform/mesh/MeshTypes.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/particles/ParticleTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/pool/PoolTypes.h"
@@ -37,6 +38,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterFeedbackTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterAnimationTypes(registry);
+    RegisterMotorTypes(registry);
 }
 
 }  // namespace Platform

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -29,6 +31,45 @@ using Stream = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
 Stream NewStream(const SDL_AudioSpec& from) {
     return Stream(SDL_NewAudioStream(from.format, from.channels, from.freq, AUDIO_F32SYS,
                                      AudioClip::kChannels, AudioClip::kSampleRate));
+}
+
+// Rates a sound file is recorded at; one outside them is a damaged header, and trusting it
+// sizes the conversion buffers by it (a rate of 1 Hz makes a 1 KB file 200 MB of samples).
+constexpr int kMinSourceRate = 1000;
+constexpr int kMaxSourceRate = 384000;
+
+// SDL allocates what a chunk's header claims before reading it, so a damaged file of 2 KB
+// whose data chunk claims 4 GB gets 4 GB (and is then played cut short). The chunk headers
+// are walked here first: a chunk that runs past the end of the file is refused.
+std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
+    std::ifstream in(path, std::ios::binary);
+    char head[12];
+    in.read(head, sizeof head);
+    // SDL also reads a file that starts at "WAVE", without the RIFF header around it.
+    std::uintmax_t at;
+    if (in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (in.gcount() >= 4 && std::memcmp(head, "WAVE", 4) == 0)
+        at = 4;
+    else
+        return {};  // not a WAVE file at all: SDL says what is wrong
+    in.clear();
+    char chunk[8];
+    while (at + sizeof chunk <= fileSize && in.seekg(static_cast<std::streamoff>(at)) &&
+           in.read(chunk, sizeof chunk)) {
+        const std::uint32_t length =
+            static_cast<std::uint8_t>(chunk[4]) | static_cast<std::uint8_t>(chunk[5]) << 8 |
+            static_cast<std::uint8_t>(chunk[6]) << 16 |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(chunk[7])) << 24;
+        const std::uintmax_t left = fileSize - at - sizeof chunk;
+        if (length > left) {
+            return fmt::format("the file is cut short: its \"{}\" chunk claims {} bytes, {} follow",
+                               std::string_view(chunk, 4), length, left);
+        }
+        at += sizeof chunk + length + (length & 1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -58,6 +99,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return Fail(path, "file not found", error);
+    if (std::string problem = ChunkPastTheEnd(path, std::filesystem::file_size(path, ec));
+        !ec && !problem.empty())
+        return Fail(path, problem, error);
 
     auto source = std::make_unique<Source>();
     source->path = path;
@@ -72,6 +116,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
     source->frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     if (source->frameBytes <= 0 || spec.freq <= 0)
         return Fail(path, "unsupported format", error);
+    if (spec.freq < kMinSourceRate || spec.freq > kMaxSourceRate)
+        return Fail(path, fmt::format("unsupported sample rate {} Hz", spec.freq), error);
     // Building the stream is what refuses a format SDL cannot convert; it is cheap, unlike
     // running it, so a file that will never convert is found here rather than at its first
     // play.

@@ -4,7 +4,7 @@
 // (platform/scene/TypeBuilder.h) and the readers of every kind of field (FieldCodec.h,
 // with ReadContext.h, ContentError.h and EnumNames.h).
 //
-// Kept for the files that include it today; new code names the part it uses.
+// A file that needs only one of these parts includes that part instead.
 
 #include "platform/data/ContentError.h"
 #include "platform/data/EnumNames.h"

@@ -9,7 +9,9 @@
 
 namespace Platform {
 
-template <float Min, float Max>
+// Whole-number bounds: a float template argument needs clang 18, and the fuzz build is
+// clang 14 (every bound so far is whole anyway).
+template <int Min, int Max>
 struct InRange {
     float value = Min;
 
@@ -22,15 +24,15 @@ struct InRange {
     }
 };
 
-template <float Min, float Max>
+template <int Min, int Max>
 struct FieldCodec<InRange<Min, Max>> : SimpleClone<InRange<Min, Max>> {
     static bool Read(const Json& j, InRange<Min, Max>& out, ReadContext& ctx) {
         float v = 0.0f;
         if (!FieldCodec<float>::Read(j, v, ctx))
             return false;
         if (!(v >= Min && v <= Max)) {
-            ctx.Error("must be within " + Json(Min).dump() + ".." + Json(Max).dump() + ", got " +
-                      j.dump());
+            ctx.Error("must be within " + Json(static_cast<float>(Min)).dump() + ".." +
+                      Json(static_cast<float>(Max)).dump() + ", got " + j.dump());
             return false;
         }
         out.value = v;

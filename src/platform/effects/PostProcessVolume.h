@@ -17,8 +17,8 @@
 namespace Platform {
 
 struct Vignette {
-    InRange<0.0f, 1.0f> intensity{0.0f};
-    InRange<0.0f, 1.0f> smoothness{0.2f};  // how soft the edge of the dark is
+    InRange<0, 1> intensity{0.0f};
+    InRange<0, 1> smoothness{0.2f};  // how soft the edge of the dark is
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
 
     void SetIntensity(float v) { intensity = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -36,7 +36,7 @@ class PostProcessVolume : public Component {
 public:
     static void Describe(TypeBuilder<PostProcessVolume>& t);
 
-    InRange<0.0f, 1.0f> weight{1.0f};
+    InRange<0, 1> weight{1.0f};
     bool hasVignette = true;
     Vignette vignette;
 

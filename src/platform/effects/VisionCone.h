@@ -19,7 +19,7 @@ class VisionCone : public Component {
 public:
     static void Describe(TypeBuilder<VisionCone>& t);
 
-    InRange<0.0f, 360.0f> angle{90.0f};  // full opening, degrees
+    InRange<0, 360> angle{90.0f};  // full opening, degrees
     NonNegativeField<float> range{5.0f};
     glm::vec4 color{1.0f, 1.0f, 1.0f, 0.35f};
     bool shown = true;

@@ -1,8 +1,8 @@
 #pragma once
 // platform/physics: collision and dynamics on Bullet. This folder owns the physics world
 // of an engine (one per engine, stepped once per fixed step), the collider, rigid body and
-// joint components, the scene's layer-collision settings, the queries (ray, line and sphere
-// casts, sphere overlaps and checks) and the contact and trigger notifications.
+// joint components, the scene's layer-collision settings, the queries (ray, line, sphere
+// and capsule casts, sphere overlaps and checks) and the contact and trigger notifications.
 //
 // Units: metres, kilograms, seconds; angles in degrees wherever content writes them.
 // World up is +Y. Layers are 0..31, taken from each object's layer; a layer mask is a

@@ -1,4 +1,4 @@
-// The physics queries: rays, lines, sphere casts, sphere overlaps and checks.
+// The physics queries: rays, lines, sphere and capsule casts, sphere overlaps and checks.
 //
 // Each runs one Bullet broadphase walk. Every candidate the broadphase offers first passes
 // the layer mask and the trigger choice, then an exact overlap test at the cast's start
@@ -6,6 +6,12 @@
 // start are swept. Many-hit queries gather straight into the caller's buffer.
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -336,6 +342,91 @@ bool StartInsideSphere(const btCollisionObject& object, const glm::vec3& centre,
     return any;
 }
 
+// Signed distance between two convex shapes (negative when they overlap), by GJK with EPA
+// for the overlapping case. Margins are part of the shapes.
+float ConvexDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                     const btTransform& tb) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector gjk(&a, &b, &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput in;
+    in.m_transformA = ta;
+    in.m_transformB = tb;
+    btPointCollector out;
+    gjk.getClosestPoints(in, out, nullptr);
+    return out.m_hasResult ? out.m_distance : 3.0e38f;
+}
+
+// How deep a capsule must cut into a collider to start inside it (metres): surfaces that
+// only touch, within the distance test's rounding, do not count.
+constexpr float kCapsuleCutIn = 1e-3f;
+
+struct TrianglesNearCapsule : btTriangleCallback {
+    const btConvexShape* capsule = nullptr;
+    btTransform capsuleLocal;  // in the mesh's frame
+    bool touched = false;
+    void processTriangle(btVector3* t, int, int) override {
+        if (touched)
+            return;
+        btTriangleShape triangle(t[0], t[1], t[2]);
+        triangle.setMargin(0.0f);
+        if (ConvexDistance(*capsule, capsuleLocal, triangle, btTransform::getIdentity()) <
+            -kCapsuleCutIn)
+            touched = true;
+    }
+};
+
+// A capsule's start: the colliders (parts) it overlaps. A mesh counts when a triangle
+// cuts into the capsule (meshes have no inside).
+template <typename Fn>
+bool StartInsideCapsule(const btCollisionObject& object, const btCapsuleShape& capsule,
+                        const btTransform& at, Fn&& found) {
+    bool any = false;
+    ForEachPart(object, [&](const btCollisionShape& shape, const btTransform& t, int child) {
+        bool touching = false;
+        // Bounds first, in the part's frame: most candidates of a short sweep (the floor
+        // under a character) are clear of its start, and GJK is the expensive part.
+        const btTransform local = t.inverse() * at;
+        btVector3 clo, chi, slo, shi;
+        capsule.getAabb(local, clo, chi);
+        shape.getAabb(btTransform::getIdentity(), slo, shi);
+        const btVector3 cut(kCapsuleCutIn, kCapsuleCutIn, kCapsuleCutIn);
+        if (!TestAabbAgainstAabb2(clo + cut, chi - cut, slo, shi))
+            return;
+        if (shape.isConvex()) {
+            touching =
+                ConvexDistance(capsule, at, static_cast<const btConvexShape&>(shape), t) < 0.0f;
+        } else if (shape.isConcave()) {
+            TrianglesNearCapsule near;
+            near.capsule = &capsule;
+            near.capsuleLocal = local;
+            btVector3 lo, hi;
+            capsule.getAabb(near.capsuleLocal, lo, hi);
+            static_cast<const btConcaveShape&>(shape).processAllTriangles(&near, lo, hi);
+            touching = near.touched;
+        }
+        if (touching) {
+            found(ColliderOf(&object, child));
+            any = true;
+        }
+    });
+    return any;
+}
+
+// What a sweep starts as: a sphere, or a capsule between two end centres.
+struct SweptShape {
+    float radius = 0.0f;
+    const btCapsuleShape* capsule = nullptr;  // null: a sphere at the cast's origin
+    btTransform start;                        // the capsule's placement at the start
+
+    template <typename Fn>
+    bool StartInside(const btCollisionObject& object, const glm::vec3& origin, Fn&& found) const {
+        if (capsule)
+            return StartInsideCapsule(object, *capsule, start, found);
+        return StartInsideSphere(object, origin, radius, [&](Collider* c, float) { found(c); });
+    }
+};
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     Filter filter;
     Cast cast;
@@ -408,7 +499,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     Filter filter;
     Cast cast;
-    float radius = 0.0f;
+    SweptShape swept;
     mutable Collider* inside = nullptr;
     Collider* hit = nullptr;
     glm::vec3 point{0.0f}, normal{0.0f};
@@ -417,11 +508,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
         if (!filter.Accepts(proxy))
             return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const bool started =
-            StartInsideSphere(object, cast.origin, radius, [&](Collider* c, float) {
-                if (c && (!inside || c->PhysicsId() < inside->PhysicsId()))
-                    inside = c;
-            });
+        const bool started = swept.StartInside(object, cast.origin, [&](Collider* c) {
+            if (c && (!inside || c->PhysicsId() < inside->PhysicsId()))
+                inside = c;
+        });
         if (started)
             const_cast<ClosestSweep*>(this)->m_closestHitFraction = 0;
         return !started && !inside;
@@ -448,16 +538,16 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 struct AllSweeps : btCollisionWorld::ConvexResultCallback {
     Filter filter;
     Cast cast;
-    float radius = 0.0f;
+    SweptShape swept;
     HitList* hits = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!filter.Accepts(proxy))
             return false;
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const bool started = StartInsideSphere(
-            object, cast.origin, radius,
-            [&](Collider* c, float) { hits->Add(c, 0.0f, cast.origin, -cast.direction); });
+        const bool started = swept.StartInside(object, cast.origin, [&](Collider* c) {
+            hits->Add(c, 0.0f, cast.origin, -cast.direction);
+        });
         return !started || object.getCollisionShape()->isCompound();
     }
 
@@ -614,7 +704,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
         ClosestSweep cb;
         cb.filter = filter;
         cb.cast = cast;
-        cb.radius = radius;
+        cb.swept.radius = radius;
         btSphereShape sphere(radius);
         const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
         const btTransform to(btQuaternion::getIdentity(),
@@ -659,7 +749,7 @@ int PhysicsWorld::SphereCastNonAlloc(const glm::vec3& origin, float radius,
     AllSweeps cb;
     cb.filter = filter;
     cb.cast = cast;
-    cb.radius = radius;
+    cb.swept.radius = radius;
     cb.hits = &hits;
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -695,6 +785,115 @@ bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, LayerMask 
                       any = StartInsideSphere(object, center, radius, [](Collider*, float) {});
               });
     return any;
+}
+
+// ---- capsule casts ------------------------------------------------------------------------
+
+namespace {
+
+// The capsule with end centres `p1` and `p2`, placed at their midpoint with its axis along
+// them (Bullet's capsules run along their local Y).
+struct CapsuleAt {
+    btCapsuleShape shape;
+    btTransform start;
+
+    CapsuleAt(const glm::vec3& p1, const glm::vec3& p2, float radius)
+        : shape(radius, glm::length(p2 - p1)) {
+        shape.setMargin(0.0f);
+        const glm::vec3 axis = p2 - p1;
+        const float len = glm::length(axis);
+        const glm::quat turn = len > 1e-6f ? glm::quat(glm::vec3(0.0f, 1.0f, 0.0f), axis / len)
+                                           : glm::quat(1, 0, 0, 0);
+        start = ToBt((p1 + p2) * 0.5f, turn);
+    }
+    glm::vec3 Origin() const { return ToGlm(start.getOrigin()); }
+    btTransform MovedBy(const glm::vec3& d) const {
+        btTransform t = start;
+        t.setOrigin(t.getOrigin() + ToBt(d));
+        return t;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                               const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                               LayerMask mask, QueryTriggerInteraction triggers) {
+    Flush();
+    hit = RaycastHit{};
+    radius = std::max(radius, 1e-4f);
+    const CapsuleAt capsule(point1, point2, radius);
+    const glm::vec3 origin = capsule.Origin();
+    const Cast cast = MakeCast(origin, direction, maxDistance);
+    const Filter filter = MakeFilter(mask, triggers, _queriesHitTriggers);
+    Collider* inside = nullptr;
+    const auto nearestInside = [&](Collider* c) {
+        if (c && (!inside || c->PhysicsId() < inside->PhysicsId()))
+            inside = c;
+    };
+    if (cast.length <= 0.0f) {
+        btVector3 lo, hi;
+        capsule.shape.getAabb(capsule.start, lo, hi);
+        VisitAabb(*_broadphase, filter, ToGlm(lo), ToGlm(hi), [&](const btCollisionObject& object) {
+            StartInsideCapsule(object, capsule.shape, capsule.start, nearestInside);
+        });
+    } else {
+        ClosestSweep cb;
+        cb.filter = filter;
+        cb.cast = cast;
+        cb.swept.radius = radius;
+        cb.swept.capsule = &capsule.shape;
+        cb.swept.start = capsule.start;
+        _dynamics->convexSweepTest(&capsule.shape, capsule.start,
+                                   capsule.MovedBy(cast.direction * cast.length), cb);
+        inside = cb.inside;
+        if (!inside && cb.hit) {
+            hit.distance = cb.m_closestHitFraction * cast.length;
+            hit.point = cb.point;
+            hit.normal = FacingCast(glm::normalize(cb.normal), cast.direction);
+            hit.collider.Reset(cb.hit);
+            return true;
+        }
+    }
+    if (!inside)
+        return false;
+    hit.point = origin;
+    hit.normal = -cast.direction;
+    hit.collider.Reset(inside);
+    return true;
+}
+
+int PhysicsWorld::CapsuleCastNonAlloc(const glm::vec3& point1, const glm::vec3& point2,
+                                      float radius, const glm::vec3& direction,
+                                      std::span<RaycastHit> results, float maxDistance,
+                                      LayerMask mask, QueryTriggerInteraction triggers,
+                                      bool* overflowed) {
+    Flush();
+    HitList hits(results);
+    radius = std::max(radius, 1e-4f);
+    const CapsuleAt capsule(point1, point2, radius);
+    const glm::vec3 origin = capsule.Origin();
+    const Cast cast = MakeCast(origin, direction, maxDistance);
+    const Filter filter = MakeFilter(mask, triggers, _queriesHitTriggers);
+    if (cast.length <= 0.0f) {
+        btVector3 lo, hi;
+        capsule.shape.getAabb(capsule.start, lo, hi);
+        VisitAabb(*_broadphase, filter, ToGlm(lo), ToGlm(hi), [&](const btCollisionObject& object) {
+            StartInsideCapsule(object, capsule.shape, capsule.start,
+                               [&](Collider* c) { hits.Add(c, 0.0f, origin, -cast.direction); });
+        });
+        return hits.Finish(overflowed);
+    }
+    AllSweeps cb;
+    cb.filter = filter;
+    cb.cast = cast;
+    cb.swept.radius = radius;
+    cb.swept.capsule = &capsule.shape;
+    cb.swept.start = capsule.start;
+    cb.hits = &hits;
+    _dynamics->convexSweepTest(&capsule.shape, capsule.start,
+                               capsule.MovedBy(cast.direction * cast.length), cb);
+    return hits.Finish(overflowed);
 }
 
 }  // namespace Platform

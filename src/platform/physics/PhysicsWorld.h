@@ -123,6 +123,19 @@ public:
                            LayerMask mask = LayerMask::All(),
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                            bool* overflowed = nullptr);
+    // The capsule whose end spheres have centres `point1` and `point2` swept along
+    // `direction`; distances are how far it moves, and one that starts overlapping a
+    // collider reports it at 0 (surfaces touching count only when they cut in by more than
+    // a millimetre).
+    bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                     const glm::vec3& direction, RaycastHit& hit,
+                     float maxDistance = kMaxCastDistance, LayerMask mask = LayerMask::All(),
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int CapsuleCastNonAlloc(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                            const glm::vec3& direction, std::span<RaycastHit> results,
+                            float maxDistance = kMaxCastDistance, LayerMask mask = LayerMask::All(),
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                            bool* overflowed = nullptr);
     // Colliders overlapping the sphere, nearest surface first.
     int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
                               LayerMask mask = LayerMask::All(),

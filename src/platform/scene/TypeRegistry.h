@@ -81,13 +81,4 @@ private:
 // The registered name of a C++ type for messages, else its class name.
 std::string DescribeType(const std::type_info& type);
 
-// Registration from a static initialiser into the global registry, the way every type
-// registered before each layer had its registration function. It stays only until the
-// last layer has moved to its function; then it goes.
-#define PLATFORM_CONCAT_INNER(a, b) a##b
-#define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
-#define PLATFORM_REGISTER_TYPE(Type, Name)                                       \
-    [[maybe_unused]] static const bool PLATFORM_CONCAT(kRegistered_, __LINE__) = \
-        (::Platform::TypeRegistry::Global().Register<Type>(Name), true)
-
 }  // namespace Platform

@@ -30,12 +30,6 @@ RectTransform* RectTransform::Of(const GameObject& object) {
     return nullptr;
 }
 
-template <typename T>
-void RectTransform::Attach(std::vector<const T*>& list, const T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end())
-        list.push_back(item);
-}
-
 void RectTransform::OnEnable() {
     // Components enabled before this one have already told nobody; later ones will tell.
     _graphics.clear();

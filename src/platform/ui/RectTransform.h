@@ -18,6 +18,7 @@
 // move of the object's world position) is not lost: the pass, and every query before it,
 // takes it as a change of anchoredPosition.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -122,8 +123,13 @@ public:
 private:
     friend class Graphic;
     friend class CanvasGroup;
+    // Defined here: Graphic.cpp and CanvasGroup.cpp instantiate it too (a definition in
+    // one .cpp links only where that compiler happens to keep its own copy; clang's don't).
     template <typename T>
-    static void Attach(std::vector<const T*>& list, const T* item);
+    static void Attach(std::vector<const T*>& list, const T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end())
+            list.push_back(item);
+    }
 
     std::vector<const Graphic*> _graphics;
     std::vector<const CanvasGroup*> _groups;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +115,34 @@ protected:
     std::filesystem::path dir;
 };
 
+// A 16-bit mono PCM file at `rate` whose data chunk claims `claimed` bytes and holds
+// `held` bytes of silence.
+std::string PcmWav(uint32_t rate, uint32_t claimed, uint32_t held) {
+    std::string b;
+    auto u32 = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b += static_cast<char>(v >> (8 * i) & 0xff);
+    };
+    auto u16 = [&b](uint16_t v) {
+        b += static_cast<char>(v & 0xff);
+        b += static_cast<char>(v >> 8);
+    };
+    b += "RIFF";
+    u32(36 + held);
+    b += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);  // bytes a second
+    u16(2);         // bytes a frame
+    u16(16);        // bits a sample
+    b += "data";
+    u32(claimed);
+    b.append(held, '\0');
+    return b;
+}
+
 TEST_F(BadFileTest, MissingOrMalformedFilesAreRefusedWithTheirName) {
     struct Case {
         const char* file;
@@ -125,7 +154,14 @@ TEST_F(BadFileTest, MissingOrMalformedFilesAreRefusedWithTheirName) {
         {"Noise.wav", "this is not a sound at all", "not a readable WAV file"},
         // A RIFF header whose format chunk is cut off.
         {"Cut.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0", 22),
-         "not a readable WAV file"},
+         "cut short: its \"fmt \" chunk claims 16 bytes, 2 follow"},
+        // Damaged headers that would size the load by what they claim: 4 GB of samples in
+        // a file of 1 KB, a rate that turns 1 KB into 200 MB of samples, or a buffer of a
+        // tenth of a second at 2 GHz.
+        {"Claims4GB.wav", PcmWav(44100, 0xFFFF0000u, 1000), "cut short"},
+        {"Claims4GBWithoutRiff.wav", PcmWav(44100, 0xFFFF0000u, 1000).substr(8), "cut short"},
+        {"OneHertz.wav", PcmWav(1, 1000, 1000), "unsupported sample rate 1 Hz"},
+        {"TwoGigahertz.wav", PcmWav(2000000000u, 1000, 1000), "unsupported sample rate"},
     };
     for (const Case& c : cases) {
         const auto path = c.bytes.empty() ? dir / "sounds" / c.file : Write(c.file, c.bytes);

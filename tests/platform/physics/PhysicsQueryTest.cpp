@@ -200,6 +200,92 @@ TEST_F(QueryScene, CastsStartingInsideReportThatColliderAtDistanceZero) {
     EXPECT_EQ(world.SphereCastNonAlloc({0, 0, 8}, 0.5f, forward, hits, 0.0f), 0);
 }
 
+// An upright capsule (end centres 0.5 above and below its middle, radius 0.3) along +Z.
+TEST_F(QueryScene, CapsuleCastsSweepTheWholeCapsule) {
+    const glm::vec3 low{0, -0.5f, 0}, high{0, 0.5f, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(world.CapsuleCast(low, high, 0.3f, forward, hit, 100.0f));
+    EXPECT_EQ(NameOf(hit), "Trigger");
+    EXPECT_NEAR(hit.distance, 2.2f, 2e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(world.CapsuleCast(low, high, 0.3f, forward, hit, 100.0f, LayerMask::All(),
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(NameOf(hit), "Box");
+    EXPECT_NEAR(hit.distance, 5.2f, 2e-3f);
+    EXPECT_FALSE(world.CapsuleCast(low, high, 0.3f, forward, hit, 5.0f, LayerMask::Of(1)))
+        << "the box is out of reach";
+
+    // A box above a sphere's path: the capsule's top cap meets its lower near edge
+    // (y = 0.7, z = 19.5).
+    Box("Above", {0, 1.2f, 20}, glm::vec3(1.0f), 5);
+    EXPECT_FALSE(world.SphereCast(origin, 0.3f, forward, hit, 100.0f, LayerMask::Of(5)));
+    ASSERT_TRUE(world.CapsuleCast(low, high, 0.3f, forward, hit, 100.0f, LayerMask::Of(5)));
+    EXPECT_EQ(NameOf(hit), "Above");
+    EXPECT_NEAR(hit.distance, 19.5f - std::sqrt(0.3f * 0.3f - 0.2f * 0.2f), 0.03f);
+    EXPECT_NEAR(hit.point.y, 0.7f, 0.03f);
+
+    std::array<RaycastHit, 10> hits;
+    bool overflowed = true;
+    int n = world.CapsuleCastNonAlloc(low, high, 0.3f, forward, hits, 100.0f, LayerMask::All(),
+                                      QueryTriggerInteraction::Collide, &overflowed);
+    ASSERT_EQ(n, 5);
+    EXPECT_FALSE(overflowed);
+    const char* order[] = {"Trigger", "Box", "Ball", "Capsule", "Above"};
+    const float distance[] = {2.2f, 5.2f, 9.2f, 14.2f, 19.28f};
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(NameOf(hits[static_cast<std::size_t>(i)]), order[i]) << i;
+        EXPECT_NEAR(hits[static_cast<std::size_t>(i)].distance, distance[i], 0.03f) << i;
+    }
+    std::array<RaycastHit, 2> two;
+    n = world.CapsuleCastNonAlloc(low, high, 0.3f, forward, two, 100.0f, LayerMask::All(),
+                                  QueryTriggerInteraction::Collide, &overflowed);
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(overflowed);
+    EXPECT_EQ(NameOf(two[1]), "Box");
+}
+
+TEST_F(QueryScene, CapsuleCastsStartingInsideReportThatColliderAtDistanceZero) {
+    // Lying along +Z with its front tip at 5.7, inside the box's near face (5.5); a sphere
+    // of the same radius at its middle would be clear of the box.
+    const glm::vec3 back{0, 0, 4.4f}, front{0, 0, 5.4f};
+    ASSERT_FALSE(world.CheckSphere((back + front) * 0.5f, 0.3f, LayerMask::Of(1)));
+    RaycastHit hit;
+    ASSERT_TRUE(world.CapsuleCast(back, front, 0.3f, forward, hit, 100.0f, LayerMask::Of(1)));
+    EXPECT_EQ(NameOf(hit), "Box");
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-6f);
+
+    std::array<RaycastHit, 10> hits;
+    int n = world.CapsuleCastNonAlloc(back, front, 0.3f, forward, hits, 100.0f, LayerMask::All(),
+                                      QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(NameOf(hits[0]), "Box");
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(NameOf(hits[1]), "Ball");
+
+    // Pulled back 0.3 it is clear of the box and reaches it after 0.1.
+    const glm::vec3 pull{0, 0, -0.3f};
+    ASSERT_TRUE(
+        world.CapsuleCast(back + pull, front + pull, 0.3f, forward, hit, 100.0f, LayerMask::Of(1)));
+    EXPECT_NEAR(hit.distance, 0.1f, 2e-3f);
+
+    // Without length, only what it starts in.
+    EXPECT_TRUE(world.CapsuleCast(back, front, 0.3f, forward, hit, 0.0f));
+    EXPECT_EQ(NameOf(hit), "Box");
+    EXPECT_EQ(world.CapsuleCastNonAlloc(back + pull, front + pull, 0.3f, forward, hits, 0.0f), 0);
+
+    // A mesh has no inside: a capsule standing through a plane overlaps it, one that only
+    // rests a little above it does not.
+    auto& ground = Make("Ground", {0, -20, 0}).AddComponent<MeshCollider>();
+    ground.SetMesh(ProceduralMesh::Plane);
+    EXPECT_TRUE(world.CapsuleCast({0, -20.5f, 0}, {0, -19.5f, 0}, 0.3f, forward, hit, 0.0f));
+    EXPECT_EQ(NameOf(hit), "Ground");
+    EXPECT_FALSE(world.CapsuleCast({0, -19.65f, 0}, {0, -18.65f, 0}, 0.3f, forward, hit, 0.0f));
+    ASSERT_TRUE(world.CapsuleCast({0, -17, 0}, {0, -16, 0}, 0.3f, {0, -1, 0}, hit));
+    EXPECT_EQ(NameOf(hit), "Ground");
+    EXPECT_NEAR(hit.distance, 2.7f, 2e-3f);
+}
+
 TEST_F(QueryScene, OverlapsListTheCollidersTouchingTheSphereNearestFirst) {
     std::array<Collider*, 8> found;
     bool overflowed = true;

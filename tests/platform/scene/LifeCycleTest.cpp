@@ -20,8 +20,6 @@ using namespace Platform;
 using SceneTest::CallLog;
 using SceneTest::Recorder;
 
-PLATFORM_REGISTER_TYPE(SceneTest::Recorder, "TestRecorder");
-
 namespace {
 
 using SceneFixture = SceneTest::SceneFixture;
@@ -58,7 +56,6 @@ public:
             .Field("number", &Linker::number);
     }
 };
-PLATFORM_REGISTER_TYPE(Linker, "TestLinker");
 
 TEST_F(SceneFixture, HooksRunInEngineOrder) {
     auto tree = GameObject::Create("a");
@@ -188,7 +185,6 @@ public:
     std::string label;
     void LateUpdate() override { log->push_back(label + ".LateUpdate"); }
 };
-PLATFORM_REGISTER_TYPE(LateOnly, "TestLateOnly");
 
 class FixedOnly : public Component {
 public:
@@ -512,5 +508,25 @@ TEST_F(SceneFixture, ARequestMadeWhileASceneIsTornDownDiesWithTheScene) {
     Step();  // runs the destroys requested meanwhile; must not touch the freed objects
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.OnDestroy"), 1);
 }
+
+// The copy tests clone through the registry: the test types join it once per process,
+// beside the engine's own (a repeated run sets the environment up again).
+class TypesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (_registered)
+            return;
+        TypeRegistry& registry = TypeRegistry::Global();
+        registry.Register<Recorder>("TestRecorder");
+        registry.Register<Linker>("TestLinker");
+        registry.Register<LateOnly>("TestLateOnly");
+        _registered = true;
+    }
+
+private:
+    bool _registered = false;
+};
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    ::testing::AddGlobalTestEnvironment(new TypesEnvironment);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
 #include "platform/mesh/SpriteRenderer.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -102,6 +103,8 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Animator", typeid(Animator)},
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
+        {"CharacterMotor", typeid(CharacterMotor)},
+        {"MovingPlatform", typeid(MovingPlatform)},
     };
     for (const auto& e : expected) {
         const TypeInfo* info = registry.Find(e.name);
