@@ -101,7 +101,7 @@ void Free(void* p, std::size_t size) noexcept {
     if (!p)
         return;
     if (!kPooled || size > kMaxPooledSize) {
-        ::operator delete(p, size);
+        ::operator delete(p);  // unsized: clang enables sized deallocation only on request
         return;
     }
     SizeClass& sc = gPools.classes[ClassOf(size)];
