@@ -43,6 +43,11 @@ GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*t
 
 GameObject::~GameObject() {
     MarkDead();
+    // A large tree is freed from memory: its parts are asked for before they are needed.
+    for (const auto& c : _components)
+        __builtin_prefetch(c.get(), 1);
+    for (const auto& ch : _children)
+        __builtin_prefetch(ch.get(), 1);
     // Children and components go without callbacks: callbacks ran in TearDown when the
     // object was live; a dormant tree never woke.
     _children.clear();
@@ -107,12 +112,13 @@ void GameObject::RefreshActive() {
     if (now && LeavingThisFrame())
         return;
     _activeInHierarchy = now;
+    // A large tree wakes or sleeps from memory: its parts are asked for before they are
+    // needed.
+    for (const auto& c : _components)
+        __builtin_prefetch(c.get(), 1);
+    for (const auto& ch : _children)
+        __builtin_prefetch(ch.get(), 1);
     if (now) {
-        // A large tree wakes from memory: its parts are asked for before they are needed.
-        for (const auto& c : _components)
-            __builtin_prefetch(c.get(), 1);
-        for (const auto& ch : _children)
-            __builtin_prefetch(ch.get(), 1);
         // Awake and OnEnable per component, in component order; then the children.
         for (std::size_t i = 0; i < _components.size(); ++i) {
             // A callback deactivated us meanwhile, or destroyed this object or one above
@@ -208,7 +214,27 @@ void GameObject::TearDown() {
             c->_destroying = true;
         }
     }
-    for (GameObject* o : order) {
+    // Marking writes every token: a component's token is asked for one object ahead,
+    // once the component itself was asked for two objects ahead.
+    auto prefetchComponents = [&](std::size_t k) {
+        if (k < order.size()) {
+            for (const auto& c : order[k]->_components)
+                __builtin_prefetch(c.get());
+        }
+    };
+    auto prefetchTokens = [&](std::size_t k) {
+        if (k < order.size()) {
+            __builtin_prefetch(order[k]->Token().get(), 1);
+            for (const auto& c : order[k]->_components)
+                __builtin_prefetch(c->Token().get(), 1);
+        }
+    };
+    prefetchComponents(0);
+    prefetchComponents(1);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        prefetchComponents(k + 2);
+        prefetchTokens(k + 1);
+        GameObject* o = order[k];
         for (auto& c : o->_components) {
             PLATFORM_CHECK(!c->_active, "a component of \"{}\" is still enabled as it is destroyed",
                            o->_name);

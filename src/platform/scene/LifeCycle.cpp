@@ -92,6 +92,7 @@ struct IterationGuard {
 void LifeCycle::RunStarts() {
     // Components enabled by a Start are appended and get their Start in the same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        PrefetchAhead(_pendingStart, i, _pendingStart.size());
         Component* c = _pendingStart[i];
         if (!c)
             continue;
