@@ -17,36 +17,36 @@ using namespace Tessel::UI::MenuSystem;
 using Tessel::Modules::AnimationSystem::FadeAnimationItem;
 using Tessel::Modules::AnimationSystem::ScaleAnimationItem;
 
-struct MenuSpec {
+struct MenuSetup {
     std::string name;
     bool animatedOpen = false;   // a scale item, 0.5 s
     bool animatedClose = false;  // a fade item played backwards, 0.5 s
 };
 
-// A canvas with a manager and one menu per spec, in order.
+// A canvas with a manager and one menu per setup, in order.
 class MenusTest : public UiTest::UiTest {
 protected:
-    MenuManager& Build(const std::vector<MenuSpec>& specs, bool closeAllAtStart = true,
+    MenuManager& Build(const std::vector<MenuSetup>& setups, bool closeAllAtStart = true,
                        int toOpenAtStart = -1) {
         auto canvas = Platform::GameObject::Create("Canvas");
         auto& manager = canvas->AddComponent<MenuManager>();
         manager.closeAllAtStart = closeAllAtStart;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            auto o = Element(specs[i].name);
+        for (std::size_t i = 0; i < setups.size(); ++i) {
+            auto o = Element(setups[i].name);
             auto& menu = o->AddComponent<Menu>();
-            menu.menuName = specs[i].name;
+            menu.menuName = setups[i].name;
             menu.deactivateAtStart = false;
             o->GetComponent<Platform::RectTransform>()->anchoredPosition = {40, 40};
             o->GetComponent<Platform::CanvasGroup>()->alpha = 0.3f;
-            if (specs[i].animatedOpen || specs[i].animatedClose) {
+            if (setups[i].animatedOpen || setups[i].animatedClose) {
                 auto& anim = o->AddComponent<MenuAnimation>();
-                if (specs[i].animatedOpen) {
+                if (setups[i].animatedOpen) {
                     auto& scale = o->AddComponent<ScaleAnimationItem>();
                     scale.playAtStart = false;
                     scale.target = o->GetComponent<Platform::RectTransform>();
                     anim.openAnimation.emplace_back(&scale);
                 }
-                if (specs[i].animatedClose) {
+                if (setups[i].animatedClose) {
                     auto& fade = o->AddComponent<FadeAnimationItem>();
                     fade.playAtStart = false;
                     fade.canvasGroup = o->GetComponent<Platform::CanvasGroup>();
