@@ -15,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "core/TesselTypes.h"
+#include "corvane/CorvaneTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterPlatformTypes(registry);
     Tessel::RegisterTesselTypes(registry);
+    Corvane::RegisterCorvaneTypes(registry);
     ContentTest::RegisterTypes(registry);
     return 0;
 }

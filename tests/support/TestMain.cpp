@@ -6,6 +6,9 @@
 #if CORVANE_TEST_REGISTERS_TESSEL
 #include "core/TesselTypes.h"
 #endif
+#if CORVANE_TEST_REGISTERS_CORVANE
+#include "corvane/CorvaneTypes.h"
+#endif
 
 // Shared by the test executables of every layer. Each links the engine; the layers above
 // it that one links are named by its CORVANE_TEST_REGISTERS_<LAYER> switches
@@ -15,6 +18,9 @@ int main(int argc, char** argv) {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
 #if CORVANE_TEST_REGISTERS_TESSEL
     Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
+#endif
+#if CORVANE_TEST_REGISTERS_CORVANE
+    Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
 #endif
     // Tests read the log through captures; echoing every line would bury failures.
     Platform::Log::SetEchoToStderr(std::getenv("CORVANE_TEST_LOG") != nullptr);

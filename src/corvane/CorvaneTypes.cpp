@@ -1,0 +1,13 @@
+#include "corvane/CorvaneTypes.h"
+
+#include "platform/scene/TypeRegistry.h"
+
+namespace Corvane {
+
+// Each game folder registers its own types from one function of its own; this is the
+// one place that calls them all, in rank order.
+void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace Corvane
