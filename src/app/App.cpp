@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "corvane/CorvaneDump.h"
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/HeadlessRunner.h"
@@ -158,7 +159,8 @@ int Run(const AppOptions& options) {
 
     int status = kExitCompleted;
     if (options.dumpFile &&
-        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store()))
+        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store(),
+                                  {{"game", &Corvane::CorvaneDumpSection}}))
         status = kExitPlatformFailure;
 
     // Objects go while the library that built them and every engine service still exist.

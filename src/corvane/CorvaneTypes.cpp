@@ -1,14 +1,20 @@
 #include "corvane/CorvaneTypes.h"
 
 #include "enemies/EnemyTypes.h"
+#include "game/GameTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "player/web/WebTypes.h"
+#include "world/WorldTypes.h"
 
 namespace Corvane {
 
 // Each game folder registers its own types from one function of its own; this is the
 // one place that calls them all, in rank order.
 void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
+    Core::RegisterGameTypes(registry);
     EnemySystem::RegisterEnemyTypes(registry);
+    World::RegisterWorldTypes(registry);
+    Player::RegisterWebTypes(registry);
 }
 
 }  // namespace Corvane
