@@ -31,6 +31,9 @@ void EnemyWeapon::Update() {
     if (!_isAlive)
         return;
     Platform::GameObject* sight = laser.Get();
+    // A gun fitted to an enemy already in play wakes before its attacker may exist.
+    if (!_enemyAttacker)
+        _enemyAttacker.Reset(GetGameObject().GetComponentInParent<EnemyAttacker>(true));
     const EnemyAttacker* attacker = _enemyAttacker.Get();
     if (!sight || !attacker)
         return;
