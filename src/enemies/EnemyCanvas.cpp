@@ -32,6 +32,10 @@ void EnemyCanvas::Describe(Platform::TypeBuilder<EnemyCanvas>& t) {
 
 void EnemyCanvas::Awake() {
     _camera.Reset(Platform::Camera::Main(Services()));
+    // The fill shows a share of its rectangle; content cannot name an image's kind (its
+    // "type" key names the component), so the panel makes it a filled one.
+    if (Platform::Image* fill = fillImage.Get())
+        fill->type = Platform::ImageType::Filled;
 }
 
 void EnemyCanvas::Update() {

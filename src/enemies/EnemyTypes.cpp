@@ -7,6 +7,7 @@
 #include "enemies/EnemyProjectile.h"
 #include "enemies/EnemyVision.h"
 #include "enemies/EnemyWeapon.h"
+#include "enemies/ProjectileImpact.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -20,6 +21,7 @@ void RegisterEnemyTypes(Platform::TypeRegistry& registry) {
     registry.Register<EnemyWeapon>("EnemyWeapon");
     registry.Register<EnemyProjectile>("EnemyProjectile");
     registry.Register<EnemyCanvas>("EnemyCanvas");
+    registry.Register<ProjectileImpact>("ProjectileImpact");
 }
 
 }  // namespace Corvane::EnemySystem
