@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include <array>
+#include <typeinfo>
 
 #include "core/GameManager.h"
 #include "enemies/EnemyAttacker.h"
@@ -39,6 +40,19 @@ namespace {
 constexpr float kTimerTolerance = 1e-5f;
 
 const int kDieHash = Platform::Animator::StringToHash("Die");
+
+// The enemy a collider belongs to: on its object or the nearest ancestor. Tries the exact
+// class before the general look-up: the watcher search asks this of every collider it
+// finds, and a dynamic_cast over each component of each object is most of its cost.
+Enemy* EnemyOf(const Platform::GameObject& object) {
+    for (const Platform::GameObject* o = &object; o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (typeid(*c) == typeid(Enemy) && Platform::IsLiveComponent(*c))
+                return static_cast<Enemy*>(c.get());
+        }
+    }
+    return object.GetComponentInParent<Enemy>();
+}
 
 bool GameIsOn() {
     const Tessel::Core::GameManager* game = Tessel::Core::GameManager::Instance();
@@ -126,13 +140,16 @@ bool Enemy::SearchWatchers() {
     Platform::PhysicsWorld* world = Platform::PhysicsWorldOf(*this);
     if (!world)
         return false;
-    std::array<Platform::Collider*, kMaxWatcherColliders> found{};
+    std::array<Platform::Collider*, kMaxWatcherColliders> found;
     const int n = world->OverlapSphereNonAlloc(GetTransform().Position(), enemySearchRadius, found,
                                                enemyLayer);
     const Platform::GameObject& self = GetGameObject();
+    const Platform::Collider* own = col.Get();
     for (int i = 0; i < n; ++i) {
+        if (found[i] == own)
+            continue;
         // A collider on the enemy layer without an enemy above it has no sight to ask.
-        Enemy* other = found[i]->GetGameObject().GetComponentInParent<Enemy>();
+        Enemy* other = EnemyOf(found[i]->GetGameObject());
         // The dead do not watch: a body collider left on after death must not keep a
         // fellow red.
         if (!other || other == this || !other->_isAlive)

@@ -123,8 +123,12 @@ public:
     void Update() override;
     static void Describe(Platform::TypeBuilder<Enemy>& t);
 
-private:
+    // The watcher search of one frame: whether a living fellow enemy within
+    // enemySearchRadius can see this one. One sphere overlap, then the cone and range
+    // of each fellow found before any ray; stops at the first watcher.
     bool SearchWatchers();
+
+private:
     void SetCanAnyEnemySeeMe(bool watched);
     void DetectPlayer();
     void OnEnemyDie();

@@ -35,7 +35,9 @@ bool EnemyVision::CanSeeObject(const Platform::GameObject& obj) const {
     const float r = glm::length(o - e);
 
     bool inView = false;
-    if (const Platform::VisionCone* c = cone.Get()) {
+    const Platform::VisionCone* c = cone.Get();
+    // The band and the range first: they turn most questions away before any angle.
+    if (c && h < c->range && dy < visionHeightAbove && dy > -visionHeightBelow) {
         const glm::vec3 f = self.Forward();
         const float lengths = glm::length(f) * h;
         float angle = 0.0f;
@@ -43,8 +45,7 @@ bool EnemyVision::CanSeeObject(const Platform::GameObject& obj) const {
             const float cosine = glm::clamp(glm::dot(f, d) / lengths, -1.0f, 1.0f);
             angle = glm::degrees(std::acos(cosine));
         }
-        inView = angle < c->angle * 0.5f && h < c->range && dy < visionHeightAbove &&
-                 dy > -visionHeightBelow;
+        inView = angle < c->angle * 0.5f;
     }
     const bool touching = r < touchRange;
     if (!inView && !touching)
