@@ -1,5 +1,6 @@
 #include "enemies/EnemyVision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/glm.hpp>
@@ -40,12 +41,16 @@ bool EnemyVision::CanSeeObject(const Platform::GameObject& obj) const {
     if (c && h < c->range && dy < visionHeightAbove && dy > -visionHeightBelow) {
         const glm::vec3 f = self.Forward();
         const float lengths = glm::length(f) * h;
-        float angle = 0.0f;
-        if (lengths >= 1e-15f) {
-            const float cosine = glm::clamp(glm::dot(f, d) / lengths, -1.0f, 1.0f);
-            angle = glm::degrees(std::acos(cosine));
+        // angle < half  <=>  cos(angle) > cos(half), acos falling over -1..1; the cosine of
+        // the half angle is taken in double so that a right angle stays a right angle.
+        const double half = glm::radians(static_cast<double>(c->angle) * 0.5);
+        if (lengths < 1e-15f) {
+            inView = half > 0.0;  // the angle counts as 0
+        } else {
+            const double cosine =
+                std::clamp(static_cast<double>(glm::dot(f, d)) / lengths, -1.0, 1.0);
+            inView = half > 0.0 && cosine > std::cos(half);
         }
-        inView = angle < c->angle * 0.5f;
     }
     const bool touching = r < touchRange;
     if (!inView && !touching)
