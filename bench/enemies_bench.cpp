@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -167,15 +168,26 @@ void BM_RawOverlap(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
 }
 
+// The best repetition: on a machine shared with other builds it is the least disturbed.
+double Best(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 BENCHMARK(BM_EnemiesFrame)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Best)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WatcherSearch)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Best)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawOverlap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawOverlap)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Best)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -185,14 +197,19 @@ int main(int argc, char** argv) {
         return 1;
     BenchSummary::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    const double frame = recorder.Ns("BM_EnemiesFrame/repeats:5");
-    const double search = recorder.Ns("BM_WatcherSearch/repeats:5");
-    const double raw = recorder.Ns("BM_RawOverlap/repeats:5");
+    const double frame = recorder.Ns("BM_EnemiesFrame/repeats:7");
+    const double search = recorder.Ns("BM_WatcherSearch/repeats:7");
+    const double raw = recorder.Ns("BM_RawOverlap/repeats:7");
     if (frame > 0)
         std::printf("frame of %d enemies: %.2f ms (goal < 10 ms), %.2f us per enemy\n", kEnemies,
                     frame / 1e6, frame / 1e3 / kEnemies);
     if (search > 0 && raw > 0)
         std::printf("watcher search / raw sphere overlap: %.2fx (goal <= 1.5x)\n", search / raw);
+    const double bestSearch = recorder.MinNs("BM_WatcherSearch/repeats:7");
+    const double bestRaw = recorder.MinNs("BM_RawOverlap/repeats:7");
+    if (bestSearch > 0 && bestRaw > 0)
+        std::printf("  best repetitions: %.2f ms / %.2f ms = %.2fx\n", bestSearch / 1e6,
+                    bestRaw / 1e6, bestSearch / bestRaw);
     benchmark::Shutdown();
     return 0;
 }
