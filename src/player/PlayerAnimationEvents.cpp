@@ -5,6 +5,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/motor/CharacterMotor.h"
 #include "platform/particles/ParticleSystem.h"
+#include "player/PlayerController.h"
 #include "player/PlayerEvent.h"
 
 namespace Corvane::Player {
@@ -21,7 +22,7 @@ void PlayerAnimationEvents::Describe(Platform::TypeBuilder<PlayerAnimationEvents
 
 void PlayerAnimationEvents::Foot(const Platform::Ref<Platform::ParticleSystem>& particle) {
     const Platform::CharacterMotor* m = motor.Get();
-    if (!m || glm::length(m->Velocity()) <= 0.5f)
+    if (!m || glm::length(MotorGroundSpeed(*m)) <= 0.5f)
         return;
     if (Platform::ParticleSystem* p = particle.Get())
         p->Play();

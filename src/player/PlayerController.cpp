@@ -31,6 +31,17 @@ const Core::AimResult kNoAim;
 
 }  // namespace
 
+glm::vec3 MotorGroundSpeed(const Platform::CharacterMotor& motor) {
+    // The motor keeps the velocity it was asked for, so a hero standing on the ground still
+    // reports the small downward pull it carries; only the move along the ground counts.
+    glm::vec3 v = motor.Velocity();
+    if (motor.IsStableOnGround())
+        v -= motor.GroundNormal() * glm::dot(v, motor.GroundNormal());
+    return v;
+}
+
+namespace {}  // namespace
+
 void PlayerController::Describe(Platform::TypeBuilder<PlayerController>& t) {
     t.Field("moveSpeed", &PlayerController::moveSpeed)
         .Field("rotateSpeed", &PlayerController::rotateSpeed)
@@ -132,7 +143,7 @@ void PlayerController::Update() {
 
 void PlayerController::UpdateRotation(glm::quat& rotation, float dt) {
     const Platform::CharacterMotor* m = motor.Get();
-    if (!m || glm::length(m->Velocity()) <= 0.1f)
+    if (!m || glm::length(MotorGroundSpeed(*m)) <= 0.1f)
         return;
     rotation = glm::slerp(rotation, CurrentRotation, std::clamp(rotateSpeed * dt, 0.0f, 1.0f));
 }

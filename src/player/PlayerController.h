@@ -49,6 +49,9 @@ class PlayerState;
 class PlayerTimeScale;
 class WebLine;
 
+// The motor's last velocity along the ground it stands on (all of it while airborne).
+glm::vec3 MotorGroundSpeed(const Platform::CharacterMotor& motor);
+
 class PlayerController : public Platform::Component,
                          public Platform::ICharacterController,
                          public IPlayerEventListener,
