@@ -2,6 +2,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "player/PlayerTypes.h"
 #include "player/web/WebTypes.h"
 #include "world/WorldTypes.h"
 
@@ -13,6 +14,7 @@ void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     Core::RegisterGameTypes(registry);
     World::RegisterWorldTypes(registry);
     Player::RegisterWebTypes(registry);
+    Player::RegisterPlayerTypes(registry);
 }
 
 }  // namespace Corvane
