@@ -3,6 +3,7 @@
 #include "enemies/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "player/PlayerTypes.h"
 #include "player/web/WebTypes.h"
 #include "world/WorldTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     EnemySystem::RegisterEnemyTypes(registry);
     World::RegisterWorldTypes(registry);
     Player::RegisterWebTypes(registry);
+    Player::RegisterPlayerTypes(registry);
 }
 
 }  // namespace Corvane
