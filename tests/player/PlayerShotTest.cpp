@@ -7,6 +7,7 @@
 #include "player/PlayerBody.h"
 #include "player/PlayerEvent.h"
 #include "player/PlayerState.h"
+#include "player/web/WebProjectile.h"
 
 namespace HeroTest {
 namespace {
@@ -15,26 +16,39 @@ class ShotScene : public HeroScene {
 protected:
     void SetUp() override {
         HeroScene::SetUp();
-        prefab = &Make("ProjectilePrefab");
-        prefab->SetActive(false);
+        GameObject& prefabObject = Make("ProjectilePrefab");
+        prefabObject.SetActive(false);
+        prefab = &prefabObject.AddComponent<Player::WebProjectile>();
+        explosion = &Make("Explosion").AddComponent<FeedbackPlayer>();
+        FeedbackEffect instant;
+        instant.kind = FeedbackEffectKind::Wait;
+        instant.duration = 0.0f;
+        explosion->effects.push_back(instant);
+        explosion->OnComplete.Add([this] { ++explosions; });
         MakeHero(glm::vec3(0.0f), [&](Player::PlayerController& p) {
             p.playerIdleState.projectilePrefab.Reset(prefab);
+            p.playerIdleState.explosionFeedbacks.Reset(explosion);
         });
         target = &Target<TestShootTarget>("Bomb", {4.0f, 0.5f, 8.0f}, 200);
         Frames(3);
     }
-    std::size_t Roots() const { return scene.Roots().size(); }
     // Presses the aim at the bomb.
     void Shoot() {
         AimAt({4.0f, 0.5f, 8.0f});
         PressAim();
     }
-    GameObject* prefab = nullptr;
+    // Shots that reached the bomb once every projectile in flight has had time to arrive.
+    int ShotsLanded() {
+        Frames(90);
+        return target->shots;
+    }
+    Player::WebProjectile* prefab = nullptr;
+    FeedbackPlayer* explosion = nullptr;
+    int explosions = 0;  // the explosion set's completions
     TestShootTarget* target = nullptr;
 };
 
 TEST_F(ShotScene, AShotTurnsWaitsForThePoseAndReleasesOneProjectile) {
-    const std::size_t before = Roots();
     Shoot();
     EXPECT_TRUE(player->IsIdle()) << "the shot runs inside the idle state";
     EXPECT_EQ(player->playerIdleState.SubState(), Player::States::IdleStateState::Shoot);
@@ -57,20 +71,19 @@ TEST_F(ShotScene, AShotTurnsWaitsForThePoseAndReleasesOneProjectile) {
     Frames(2);
     EXPECT_EQ(player->playerIdleState.SubState(), Player::States::IdleStateState::Idle);
     EXPECT_TRUE(motor->Enabled());
-    EXPECT_EQ(Roots(), before + 1) << "one projectile";
-    Frames(70);
-    EXPECT_EQ(Roots(), before + 1) << "the press mid-shot started nothing";
-    EXPECT_GT(HeroPosition().x, 1.0f) << "walking resumes after the shot";
+    Frames(10);
+    EXPECT_GT(HeroPosition().x, 0.5f) << "walking resumes while the projectile flies";
+    EXPECT_EQ(ShotsLanded(), 1) << "one projectile: the press mid-shot started nothing";
+    EXPECT_EQ(explosions, 1) << "the explosion set plays when it arrives";
 }
 
 TEST_F(ShotScene, WithoutThePoseTheProjectileLeavesAfterAboutASecond) {
-    const std::size_t before = Roots();
     Shoot();
     const int frames = FramesUntil(
         [&] { return player->playerIdleState.SubState() == Player::States::IdleStateState::Idle; },
         2.0f);
     EXPECT_NEAR(frames / 60.0f, 1.1f, 0.05f) << "0.1 s of turning, then 1 s of waiting";
-    EXPECT_EQ(Roots(), before + 1);
+    EXPECT_EQ(ShotsLanded(), 1);
 }
 
 TEST_F(ShotScene, APressWithNothingMarkedDoesNothing) {
@@ -78,21 +91,20 @@ TEST_F(ShotScene, APressWithNothingMarkedDoesNothing) {
     FramesUntil(
         [&] { return player->playerIdleState.SubState() == Player::States::IdleStateState::Idle; },
         2.0f);
-    const std::size_t before = Roots();
+    ASSERT_EQ(ShotsLanded(), 1);
     // The bomb leaves the view: the aim remembers it but marks nothing.
     target->GetGameObject().SetActive(false);
     AimAt({4.0f, 0.5f, 8.0f});
     ASSERT_FALSE(aim->NearestAimResult().IsActive);
     ASSERT_TRUE(aim->NearestAimResult().AimTarget);
     PressAim();
-    Frames(80);
-    EXPECT_EQ(Roots(), before);
+    target->GetGameObject().SetActive(true);
+    EXPECT_EQ(ShotsLanded(), 1) << "no second shot";
     EXPECT_EQ(player->playerIdleState.SubState(), Player::States::IdleStateState::Idle);
     EXPECT_TRUE(player->IsIdle());
 }
 
 TEST_F(ShotScene, TheShotFinishesWhenTheLoseStateInterruptsIt) {
-    const std::size_t before = Roots();
     Shoot();
     Frames(10);
     player->DieFromLaser(*player);
@@ -102,7 +114,7 @@ TEST_F(ShotScene, TheShotFinishesWhenTheLoseStateInterruptsIt) {
     Frames(80);
     EXPECT_EQ(player->playerIdleState.SubState(), Player::States::IdleStateState::Idle);
     EXPECT_TRUE(motor->Enabled()) << "the routine switched the motor back on";
-    EXPECT_EQ(Roots(), before + 1) << "and released its projectile";
+    EXPECT_EQ(ShotsLanded(), 1) << "and released its projectile";
     EXPECT_EQ(player->CurrentVelocity, glm::vec3(0.0f));
     EXPECT_LT(glm::distance(HeroPosition(), at), 0.05f) << "the dead hero stays where it fell";
 
