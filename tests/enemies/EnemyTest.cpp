@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "enemies/EnemyDump.h"
 #include "enemies/EnemyTestSupport.h"
 #include "modules/wallets/Wallet.h"
 #include "platform/effects/OffScreenMarker.h"
@@ -247,6 +248,33 @@ TEST_F(EnemyRegistryTest, AGrabbedLastEnemyWinsTheLevel) {
     EXPECT_FALSE(bodyCollider.Enabled());
     Step();
     EXPECT_EQ(game->CurrentState(), GameState::Win);
+}
+
+}  // namespace
+
+namespace {
+
+class EnemyDumpTest : public EnemyTest::EnemyScene {};
+
+TEST_F(EnemyDumpTest, ListsEveryEnemyWithItsTimersAndTheCountLeft) {
+    Corvane::EnemySystem::Enemy& guard = AddEnemy("Guard", {0, 0, 0});
+    AddEnemy("Other", {20, 0, 0});
+    PlaceHero({0, 0, 3});
+    Step();
+    StartGame();
+    Step(6);
+    const nlohmann::json d = Corvane::EnemySystem::EnemiesDump();
+    EXPECT_EQ(d["left"], 2);
+    ASSERT_EQ(d["list"].size(), 2u);
+    const nlohmann::json& g = d["list"][0];
+    EXPECT_EQ(g["path"], "Guard");
+    EXPECT_EQ(g["alive"], true);
+    EXPECT_EQ(g["seesPlayer"], true);
+    EXPECT_NEAR(g["detectTimer"].get<double>(), 0.1, 1e-4);
+    EXPECT_FALSE(g.contains("chargeTimer"));
+    guard.Kill();
+    EXPECT_EQ(Corvane::EnemySystem::EnemiesDump()["left"], 1);
+    EXPECT_EQ(Corvane::EnemySystem::EnemiesDump()["list"][0]["alive"], false);
 }
 
 }  // namespace
