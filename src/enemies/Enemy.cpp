@@ -177,6 +177,8 @@ void Enemy::DetectPlayer() {
 }
 
 void Enemy::Kill() {
+    if (_hasDied)
+        return;  // a second strike on the body does not turn it
     if (Core::IPlayer* player = _playerController.Get()) {
         const glm::vec3 e = GetTransform().Position();
         const glm::vec3 h = player->Position();

@@ -37,9 +37,10 @@ nlohmann::json EnemiesDump() {
     nlohmann::json list = nlohmann::json::array();
     if (Platform::Engine::Exists()) {
         for (const auto& scene : Platform::Engine::Scenes().LoadedScenes()) {
+            // The level's enemies; those of dormant templates (inactive) are left out.
             std::vector<Enemy*> found;
             for (const auto& root : scene->Roots())
-                root->GetComponentsInChildren(found, true);
+                root->GetComponentsInChildren(found);
             for (const Enemy* enemy : found)
                 list.push_back(EnemyEntry(*enemy));
         }

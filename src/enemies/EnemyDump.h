@@ -8,7 +8,7 @@
 //                "seesPlayer": false, "detectTimer": 0, "chargeTimer": 0.1}]}
 //
 // `left` is the registry's count of enemies left (null without a registry); `list` holds
-// every enemy of the loaded scenes in load order, `chargeTimer` only for shooters.
+// every enemy active in the loaded scenes, in load order, `chargeTimer` only for shooters.
 // `watched` is whether a fellow enemy sees it, `detectTimer` its time of sight of the
 // idle hero in seconds.
 

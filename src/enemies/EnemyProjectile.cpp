@@ -116,7 +116,9 @@ void EnemyProjectile::OnCollisionEnter(const Platform::Collision& collision) {
 }
 
 void EnemyProjectile::HitCollider(Platform::Collider& other) {
-    if (!_isActive)
+    // Only what the sweep may hit ends a shot: a contact with the shooter's own colliders
+    // (the muzzle sits beside them) or with another shot passes.
+    if (!_isActive || !hitMask.Contains(other.GetGameObject().Layer()))
         return;
     // A hit outside play (before the first touch, after the end) is not lethal.
     const Tessel::Core::GameManager* game = Tessel::Core::GameManager::Instance();

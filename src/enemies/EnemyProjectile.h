@@ -7,7 +7,8 @@
 //
 // The flight is swept: each physics step casts the projectile's sphere along the step's
 // travel before moving, so it stops at the hero or a wall whatever the frame time (the
-// engine splits long frames into fixed steps), never tunnelling through them.
+// engine splits long frames into fixed steps), never tunnelling through them. hitMask is
+// what a shot can hit, by sweep or by contact; the shooter's own layer stays out of it.
 
 #include <functional>
 

@@ -257,6 +257,25 @@ TEST_F(EnemyProjectileTest, NeverPassesThroughAWallOrTheHeroAtAnyFrameTime) {
     }
 }
 
+TEST_F(EnemyProjectileTest, CollidersOutsideItsMaskDoNotEndIt) {
+    // The shooter's own body, on the enemy layer, around the muzzle.
+    auto body = Platform::GameObject::Create("ShooterBody");
+    body->SetLayer(EnemyTest::kEnemyLayer);
+    body->AddComponent<Platform::SphereCollider>().SetRadius(0.6f);
+    body->GetTransform().SetPosition({0, 0.5f, 0});
+    Scene().AddRoot(std::move(body));
+    player->timeScale = 1.0f;
+    PlaceHero({0, 0, -6});
+    Step();
+    StartGame();
+    int ends = 0;
+    EnemyProjectile& shot = Fire(10.0f, ends);
+    shot.hitMask = Platform::LayerMask::Of(EnemyTest::kPlayerLayer);
+    Step(50);
+    EXPECT_EQ(player->projectileHits, 1) << "it left the body and reached the hero";
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(EnemyProjectileTest, SlowMotionCrawlsAndTheLifetimeEndsItOnce) {
     player->timeScale = 0.1f;
     PlaceHero({0, 0, -300});

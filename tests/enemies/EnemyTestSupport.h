@@ -34,9 +34,10 @@
 
 namespace EnemyTest {
 
-inline constexpr int kEnemyLayer = 8;
-inline constexpr int kWallLayer = 9;
-inline constexpr int kPlayerLayer = 10;
+// As in the shipped content.
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kEnemyLayer = 12;
+inline constexpr int kWallLayer = 13;
 
 class FakePlayer : public Platform::Component, public Corvane::Core::IPlayer {
 public:

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/animation/AimController.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -30,22 +29,6 @@ void AimIK::Solve(const glm::vec3& target) {
     // The shortest turn from where the axis points now to the target.
     const glm::quat turn(current, wanted);
     tr.SetRotation(glm::slerp(rotation, turn * rotation, w));
-}
-
-void AimController::Describe(TypeBuilder<AimController>& t) {
-    t.Field("ik", &AimController::ik).Field("target", &AimController::target);
-}
-
-void AimController::Awake() {
-    if (!ik)
-        ik.Reset(GetGameObject().GetComponent<AimIK>());
-}
-
-void AimController::LateUpdate() {
-    AimIK* solver = ik.Get();
-    GameObject* t = target.Get();
-    if (solver && t)
-        solver->Solve(t->GetTransform().Position());
 }
 
 }  // namespace Platform
