@@ -50,6 +50,9 @@ void EnemyManager::RegisterEnemy(Enemy& enemy) {
     _allEnemies.emplace_back(&enemy);
     _allActiveEnemies.emplace_back(&enemy);
     enemy.Setup(*this, PlayerController());
+    // A counter enabled with the scene, before the level's enemies have registered,
+    // would otherwise read 0 until the first death.
+    OnRemainingEnemyChanged.Invoke(RemainingEnemiesCount());
 }
 
 void EnemyManager::UnRegisterEnemy(Enemy& enemy) {

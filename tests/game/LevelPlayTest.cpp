@@ -35,7 +35,8 @@ protected:
         prefix = "Level " + std::to_string(level) + "/";
         hero = Engine::Scenes().FindFirst<Corvane::Player::PlayerController>();
         ASSERT_NE(hero, nullptr);
-        Platform::GameObject* crosshairObject = Engine::Scenes().ActiveScene().Find("Hud/Crosshair");
+        Platform::GameObject* crosshairObject =
+            Engine::Scenes().ActiveScene().Find("Hud/Crosshair");
         ASSERT_NE(crosshairObject, nullptr);
         crosshair = crosshairObject->GetComponent<Platform::RectTransform>();
         ASSERT_NE(crosshair, nullptr);
@@ -117,7 +118,8 @@ protected:
     }
     // Waits, idle, for the level to be lost.
     void Lost(float seconds = 3.0f) {
-        EXPECT_TRUE(RunUntil([&] { return State() != GameState::InGame; }, seconds));
+        EXPECT_TRUE(RunUntil(
+            [&] { return State() == GameState::Lose || State() == GameState::Win; }, seconds));
         EXPECT_EQ(State(), GameState::Lose);
         EXPECT_GT(EnemiesLeft(), 0);
     }
@@ -277,6 +279,7 @@ TEST_F(LevelPlayTest, Level10IsWonByTheBombTheCrateAndAStrike) {
     LeapTo("WalkPoint");
     PressAimAt("Bomb", glm::vec3(0.0f, 0.6f, 0.0f));
     EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 2; }));
+    EXPECT_EQ(Counter(), "2");
     PressAimAt("FallingCrate/Rope");
     EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 1; }));
     EXPECT_FALSE(EnemyAt("ShooterEnemy").IsAlive());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/EnemyManager.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/Text.h"
 
@@ -16,8 +17,8 @@ void RemainingEnemiesWidget::OnEnable() {
     EnemySystem::EnemyManager* registry = EnemySystem::EnemyManager::Instance();
     if (!registry)
         return;
-    _token = registry->OnRemainingEnemyChanged.Add([this](int remaining) { Show(remaining); },
-                                                   this);
+    _token =
+        registry->OnRemainingEnemyChanged.Add([this](int remaining) { Show(remaining); }, this);
     _subscribed.Reset(registry);
     Show(registry->RemainingEnemiesCount());
 }
