@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(GameRunTest, EachLevelTemplateIsBuiltAtTheOriginForItsIndexAndSavedAsProgress) {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
         ProcessResult r = Run({"--frames", "30", "--level", std::to_string(level)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -63,9 +63,9 @@ TEST_F(GameRunTest, EachLevelTemplateIsBuiltAtTheOriginForItsIndexAndSavedAsProg
 }
 
 TEST_F(GameRunTest, ALevelPastTheTemplatesIsABadArgumentAndNothingIsSaved) {
-    ProcessResult r = Run({"--frames", "5", "--level", "4"});
+    ProcessResult r = Run({"--frames", "5", "--level", "11"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("--level 4: the content has 3 level templates"), std::string::npos)
+    EXPECT_NE(r.err.find("--level 11: the content has 10 level templates"), std::string::npos)
         << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "corvane.db"));
     r = Run({"--level", "0"});
