@@ -6,6 +6,7 @@
 #include "player/HeroTestSupport.h"
 #include "player/PlayerEvent.h"
 #include "player/PlayerWebBrain.h"
+#include "world/WalkPath.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ struct BrainCase {
 TEST_F(StrikeScene, TheWebBrainGrabsOnlyFromAPathAboveWithinItsRadius) {
     GameObject& path = Make("Path", {0.0f, 2.5f, 0.0f}, kPathLayer);
     path.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 30.0f});
-    path.SetActive(false);
+    path.AddComponent<Corvane::World::WalkPath>();
     MakeHero({0.0f, 3.0f, 0.0f},
              [&](Corvane::Player::PlayerController& p) {
                  p.GetGameObject().AddComponent<PlayerWebBrain>();
@@ -142,7 +143,10 @@ TEST_F(StrikeScene, TheWebBrainGrabsOnlyFromAPathAboveWithinItsRadius) {
         player->GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
         motor->SetPositionAndRotation({0.0f, 3.0f, 0.0f}, glm::quat(1, 0, 0, 0));
         Frames(1);
-        enemy.GetTransform().SetPosition(c.enemy);
+        glm::vec3 at = c.enemy;
+        if (at.y > 0.0f)
+            at.y = HeroPosition().y;  // exactly the hero's height, wherever it stands
+        enemy.GetTransform().SetPosition(at);
         EXPECT_EQ(player->CurrentWalkPath() != nullptr, c.onPath);
         EXPECT_EQ(brain.GetEnemyKillType({}, enemy), c.expected);
     }
