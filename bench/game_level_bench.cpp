@@ -86,7 +86,7 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgName("level")
-    ->DenseRange(1, 3)
+    ->DenseRange(1, 10)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
