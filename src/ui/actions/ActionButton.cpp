@@ -12,6 +12,9 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
+#include "ui/ask/AskManager.h"
+#include "ui/ask/Question.h"
+#include "ui/notifications/NotificationManager.h"
 
 namespace Tessel::UI {
 
@@ -100,11 +103,32 @@ void ActionButton::Click() {
 }
 
 void ActionButton::TestAsk() {
-    Platform::Log::Warning("TestAsk: there is no AskManager");
+    using Modules::AskSystem::Question;
+    using Modules::AskSystem::QuestionAnswer;
+    auto* ask = Modules::AskSystem::AskManager::Instance();
+    if (!ask) {
+        Platform::Log::Warning("TestAsk: there is no AskManager");
+        return;
+    }
+    Question question("Would you like to watch an Ad for 250 Diamonds?",
+                      {QuestionAnswer("YES!", {0.0f, 0.0f, 1.0f, 1.0f},
+                                      [] {
+                                          Platform::Log::Info("Answer is Yes");
+                                          AddToWallet("Diamond", 250);
+                                      }),
+                       QuestionAnswer("NO!", {1.0f, 0.0f, 0.0f, 1.0f},
+                                      [] { Platform::Log::Info("Answer is No"); })});
+    ask->Ask(question, true, false);
 }
 
 void ActionButton::TestNotification() {
-    Platform::Log::Warning("TestNotification: there is no NotificationManager");
+    auto* notifications = Modules::NotificationSystem::NotificationManager::Instance();
+    if (!notifications) {
+        Platform::Log::Warning("TestNotification: there is no NotificationManager");
+        return;
+    }
+    notifications->Notify("This is a new Notification from Test Button", 2.0f,
+                          Modules::NotificationSystem::NotificationIconType::Idle, true);
 }
 
 void ActionButton::Describe(Platform::TypeBuilder<ActionButton>& t) {
