@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/DebugFlags.h"
 #include "modules/savevalues/SaveValues.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/UiTestSupport.h"
+#include "ui/controls/ButtonAnimation.h"
+#include "ui/controls/DebugPanel.h"
 #include "ui/controls/Pages.h"
 #include "ui/controls/Switcher.h"
 #include "ui/pageslayout/Page.h"
@@ -308,6 +311,35 @@ TEST_F(PagesLayoutGroupTest, ASwipeTurnsThePageButOnePageIgnoresDrags) {
     StepSeconds(1.5f);
     EXPECT_NEAR(RectTransform::Of(group.GetGameObject())->anchoredPosition.x,
                 group.GetXPosBasedOnPage(2), 1.0f);
+}
+
+TEST_F(ControlsPartsTest, AnAnimatedButtonGrowsUnderThePointerAndShrinksBackWhilePaused) {
+    GameObject& b = Box(*canvasRoot, "Button", {200, 100});
+    b.AddComponent<Image>();
+    b.AddComponent<Tessel::UI::ButtonAnimation>();
+    Wake(std::move(canvasRoot));
+    SetTimeScale(0.0f);
+    MoveTo(kCentre);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.1f, 1e-3f);
+    MoveTo({20, 20});
+    StepSeconds(0.3f);
+    EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(ControlsPartsTest, TheDebugPanelShowsOnlyWhileDebugControlIsOn) {
+    GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
+    GameObject& panel = Box(holder, "Panel", {100, 100});
+    holder.AddComponent<Tessel::UI::DebugPanel>().panel = &panel;
+    Tessel::Core::DebugFlags::Set(false, false);
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, true);
+    Step();
+    EXPECT_TRUE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
+    Step();
+    EXPECT_FALSE(panel.ActiveSelf());
 }
 
 }  // namespace
