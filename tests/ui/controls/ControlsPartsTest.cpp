@@ -22,6 +22,7 @@
 #include "ui/controls/Pages.h"
 #include "ui/controls/Switcher.h"
 #include "ui/pageslayout/Page.h"
+#include "ui/pageslayout/PageLayoutTester.h"
 #include "ui/pageslayout/PagesLayoutGroup.h"
 #include "ui/savevalues/SaveValueSlider.h"
 #include "ui/savevalues/SaveValueSwitcher.h"
@@ -292,6 +293,20 @@ TEST_F(PagesLayoutGroupTest, ItemsFillPagesOfNineAndAnItemOpensThePageThatHoldsI
     EXPECT_FLOAT_EQ(group.Target().x, -310.0f);
     group.SetPage(1, false);
     EXPECT_FLOAT_EQ(group.Target().x, -310.0f);
+}
+
+TEST_F(PagesLayoutGroupTest, TheTesterFillsTheLayoutWithCopiesOfItsSlot) {
+    PagesLayoutGroup& group = MakeGroup();
+    GameObject& slot = Box(*canvasRoot, "Slot", {100, 100});
+    auto& tester = canvasRoot->AddComponent<Tessel::UI::PagesLayout::PageLayoutTester>();
+    tester.slotPrefab = &slot;
+    tester.pagesLayoutGroup = &group;
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(slot.ActiveSelf()) << "the slot itself is hidden";
+    EXPECT_EQ(group.AllItems().size(), 21u);
+    EXPECT_EQ(group.PageCount(), 3);
+    EXPECT_EQ(group.AllPages()[2]->AllItems.size(), 3u);
+    EXPECT_TRUE(group.AllItems()[20]->ActiveInHierarchy());
 }
 
 TEST_F(PagesLayoutGroupTest, ASwipeTurnsThePageButOnePageIgnoresDrags) {
