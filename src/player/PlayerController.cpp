@@ -18,9 +18,7 @@
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
 #include "world/WalkPath.h"
-#if __has_include("player/web/WebLine.h")
 #include "player/web/WebLine.h"
-#endif
 
 namespace Corvane::Player {
 
@@ -53,9 +51,7 @@ void PlayerController::Describe(Platform::TypeBuilder<PlayerController>& t) {
         .Field("playerInput", &PlayerController::playerInput)
         .Field("playerAim", &PlayerController::playerAim)
         .Field("motor", &PlayerController::motor)
-#if __has_include("player/web/WebLine.h")
         .Field("webLine", &PlayerController::webLine)
-#endif
         .Field("playerTimeScale", &PlayerController::playerTimeScale)
         .Field("playerIdleState", &PlayerController::playerIdleState)
         .Field("playerJumpToPointState", &PlayerController::playerJumpToPointState)

@@ -233,3 +233,67 @@ TEST_F(LeapScene, ALeapWithNoHorizontalDistanceLandsWithoutNaN) {
 
 }  // namespace
 }  // namespace HeroTest
+
+namespace HeroTest {
+namespace {
+
+// Walking on a walkway that hangs over nothing: the path steers the hero toward its
+// nearest point one second ahead, unless ordinary ground lies ahead or steering is off.
+TEST_F(LeapScene, AWalkPathSteersOnlyWhereNoOrdinaryGroundLiesAhead) {
+    struct Case {
+        const char* label;
+        bool walkOnWalkPath;
+        bool groundAhead;  // an ordinary floor under the walkway's height
+        bool steered;
+    } cases[] = {
+        {"over nothing", true, false, true},
+        {"steering off", false, false, false},
+        {"ground ahead", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A walkway along x at height 5, far above the floor (layer 9 at y = 0).
+        World::WalkPath& path = Walkway(-10.0f, 10.0f, 5.0f, 0.0f);
+        GameObject* ground = nullptr;
+        if (c.groundAhead) {
+            ground = &Make("Ground", {0.0f, 4.9f, 0.0f}, kGroundLayer);
+            ground->AddComponent<BoxCollider>().SetSize({20.0f, 0.2f, 4.0f});
+        }
+        MakeHero({0.0f, 5.0f, 0.0f}, [&](Player::PlayerController& p) {
+            p.playerIdleState.walkOnWalkPath = c.walkOnWalkPath;
+        });
+        Frames(5);
+        ASSERT_EQ(player->CurrentWalkPath(), &path);
+        Steer({0.6f, 0.6f});  // diagonal: half of it leads off the walkway
+        Frames(1);
+        const glm::vec3 v = player->CurrentVelocity;
+        const float speed = glm::length(glm::vec2(v.x, v.z));
+        if (c.steered) {
+            EXPECT_NEAR(v.z, 0.0f, 1e-3f) << "toward the path's nearest point, along it";
+            EXPECT_GT(v.x, 0.0f);
+            EXPECT_NEAR(speed, glm::length(input->InputsBasedOnCamera()) * 5.0f, 1e-3f)
+                << "at the speed the joystick asks for";
+        } else {
+            EXPECT_GT(v.z, 0.5f) << "free walking";
+        }
+        Steer({0.0f, 0.0f});
+        Destroy(&player->GetGameObject());
+        Destroy(&path.GetGameObject());
+        if (ground)
+            Destroy(ground);
+        Frames(1);
+    }
+}
+
+TEST_F(LeapScene, APathWithoutAnEndIsNotSteeredAlong) {
+    World::WalkPath& path = Walkway(-10.0f, 10.0f, 5.0f, 0.0f);
+    path.endPoint.Reset();
+    MakeHero({0.0f, 5.0f, 0.0f});
+    Frames(5);
+    Steer({0.6f, 0.6f});
+    Frames(2);
+    EXPECT_GT(player->CurrentVelocity.z, 0.5f) << "walks freely, no null end to steer by";
+}
+
+}  // namespace
+}  // namespace HeroTest

@@ -16,11 +16,8 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
-#include "world/WalkPath.h"
-#if __has_include("player/web/WebProjectile.h")
 #include "player/web/WebProjectile.h"
-#define CORVANE_HAS_WEB_PROJECTILE 1
-#endif
+#include "world/WalkPath.h"
 
 namespace Corvane::Player::States {
 
@@ -94,6 +91,11 @@ void PlayerIdleState::OnUpdateState(float dt) {
     }
 }
 
+bool PlayerIdleState::TryEnemyAimPress(const Core::AimResult& snapshot) {
+    (void)snapshot;
+    return false;
+}
+
 void PlayerIdleState::OnAimButtonPressed() {
     if (!IsStateActive())
         return;
@@ -161,21 +163,17 @@ Platform::Routine PlayerIdleState::Shoot(Core::AimResult aimResult,
     Core::IAimTarget* target = aimResult.AimTarget.Get();
     const glm::vec3 point =
         target ? target->GetInteractPoint(aimResult.Hit.point) : aimResult.Hit.point;
-    const Platform::GameObject* prefab = projectilePrefab.Get();
+    const WebProjectile* prefab = projectilePrefab.Get();
     const Platform::GameObject* spawn = webProjectileSpawnPoint.Get();
     if (prefab) {
         const glm::vec3 from = spawn ? spawn->GetTransform().Position() : hero.Position();
-        Platform::GameObject& projectile = Platform::Instantiate(
-            *prefab, from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), *_transform->GetScene());
-#if CORVANE_HAS_WEB_PROJECTILE
+        Platform::GameObject& projectile =
+            Platform::Instantiate(prefab->GetGameObject(), from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                  *_transform->GetScene());
         if (WebProjectile* web = projectile.GetComponent<WebProjectile>()) {
             const Platform::Ref<Platform::FeedbackPlayer> explosion = explosionFeedbacks;
             web->Shoot(point, webShoot.Get(), [explosion] { PlayFeedbacks(explosion); });
         }
-#else
-        (void)projectile;
-        (void)point;
-#endif
     } else {
         Platform::Log::Warning(
             "{}: the idle state has no projectilePrefab; the shot releases nothing",

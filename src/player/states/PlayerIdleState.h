@@ -19,6 +19,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 #include "player/PlayerState.h"
+#include "player/web/WebProjectile.h"
 
 namespace Corvane::Core {
 class IWebShoot;
@@ -33,7 +34,7 @@ public:
     static constexpr int Speed = Platform::AnimatorHash("Speed");
 
     Platform::Ref<Platform::GameObject> webProjectileSpawnPoint;  // the hero's hand
-    Platform::Ref<Platform::GameObject> projectilePrefab;         // the web projectile template
+    Platform::Ref<WebProjectile> projectilePrefab;                // the web projectile template
     bool walkOnWalkPath = true;
     Platform::Ref<Platform::FeedbackPlayer> shootFeedbacks;      // a projectile is released
     Platform::Ref<Platform::FeedbackPlayer> explosionFeedbacks;  // a projectile arrived
@@ -66,13 +67,13 @@ public:
                 Platform::Member("explosionFeedbacks", &PlayerIdleState::explosionFeedbacks)));
     }
 
-protected:
-    // The enemy branch of the aim press: when the snapshot's hit object (or an ancestor)
-    // is an enemy, start the leap at it and answer true. Nothing here knows enemies yet,
-    // so no press is taken.
-    virtual bool TryEnemyAimPress(const Core::AimResult& snapshot) { return false; }
-
 private:
+    // The enemy branch of the aim press (leap and strike, grab): when the snapshot's hit
+    // object or an ancestor is an enemy, ask the web brain for the kill type, start the
+    // jump-and-kill state at the target's interact point and answer true. The enemies
+    // are not part of the hero yet, so no press is taken here.
+    bool TryEnemyAimPress(const Core::AimResult& snapshot);
+
     IdleStateState _currentState = IdleStateState::Idle;
 };
 

@@ -7,11 +7,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/math/MathUtil.h"
 #include "player/PlayerController.h"
-#include "world/WalkPointMoving.h"
-#if __has_include("player/web/WebLine.h")
 #include "player/web/WebLine.h"
-#define CORVANE_HAS_WEB_LINE 1
-#endif
+#include "world/WalkPointMoving.h"
 
 namespace Corvane::Player::States {
 
@@ -48,10 +45,8 @@ void PlayerJumpToPointState::JumpTo(const glm::vec3& point, const Core::AimResul
         motor->SetRotation(Platform::Math::LookRotation(h / d));
     _estimatedJumpDuration = d / jumpSpeed;
 
-#if CORVANE_HAS_WEB_LINE
     if (WebLine* line = player.WebLineComponent())
         line->Shoot(position + kUp * 2.0f, point, 0.3f, 2.0f, glm::vec4(1.0f), aimResult);
-#endif
 
     _isJumping = true;
     _jumpTimer = 0.0f;
