@@ -1,8 +1,6 @@
 // Each level template played headless from the first joystick push, as a player would:
 // the joystick and the aim button only, steering by where the targets are.
 
-#include <cstdio>
-
 #include <glm/geometric.hpp>
 
 #include "core/events/GameEvents.h"
@@ -17,6 +15,9 @@ using Platform::Engine;
 
 class LevelPlayTest : public GameTest::EngineTest {
 protected:
+    void Frame(int frames = 1) { Step(frames, frameTime); }
+    // Frames of this fixture's frame time that make up `seconds`.
+    int Frames(float seconds) const { return static_cast<int>(seconds / frameTime + 0.5f); }
     void Load(int level) {
         ASSERT_TRUE(library.Load(Engine::Assets(), errors));
         Engine::Scenes().SetSource(&library);
@@ -40,12 +41,6 @@ protected:
     Tessel::Core::GameState State() const {
         return Tessel::Core::GameManager::Instance()->CurrentState();
     }
-    void Print(int i) {
-        glm::vec3 p = Position();
-        std::printf("%d %s (%.2f %.2f %.2f) %s g=%d\n", i,
-                    std::string(hero->CurrentStateName()).c_str(), p.x, p.y, p.z, Marked().c_str(),
-                    hero->IsGrounded());
-    }
     glm::vec3 Where(const std::string& path) const {
         auto* o = Engine::Scenes().ActiveScene().Find(path);
         return o ? o->GetTransform().Position() : glm::vec3(0.0f);
@@ -64,7 +59,7 @@ protected:
             glm::vec2 dir(d.x, d.z);
             Engine::Input().SetScriptedJoystick(glm::length(dir) > 1e-3f ? glm::normalize(dir)
                                                                          : glm::vec2(0.0f));
-            Step();
+            Frame();
         }
         Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
         return Marked() == marked;
@@ -73,7 +68,7 @@ protected:
     bool WalkUntilMarked(glm::vec2 deflection, const std::string& path, int maxFrames = 240) {
         Engine::Input().SetScriptedJoystick(deflection);
         for (int i = 0; i < maxFrames; ++i) {
-            Step();
+            Frame();
             if (Marked() == path) {
                 Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
                 return true;
@@ -85,13 +80,13 @@ protected:
     // Presses the aim button and waits until the hero is idle and grounded again.
     bool Leap(int maxFrames = 240) {
         Engine::Input().ScriptedAimPress();
-        Step();
+        Frame();
         Engine::Input().ScriptedAimRelease();
         if (!hero->IsLeaping())
             return false;
         int settled = 0;
         for (int i = 0; i < maxFrames && settled < 5; ++i) {
-            Step();
+            Frame();
             settled = !hero->IsLeaping() && hero->IsGrounded() ? settled + 1 : 0;
         }
         return settled >= 5;
@@ -100,6 +95,13 @@ protected:
     Platform::ContentLibrary library{CORVANE_CONTENT_DIR};
     std::vector<Platform::ContentError> errors;
     Corvane::Player::PlayerController* hero = nullptr;
+    float frameTime = 1.0f / 60.0f;
+};
+
+// The same plays at frames of 1/60 s and at a spike-sized 0.1 s.
+class LevelPlayAtFrameTime : public LevelPlayTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override { frameTime = GetParam(); }
 };
 
 bool Active(const std::string& path) {
@@ -109,14 +111,14 @@ bool Active(const std::string& path) {
 
 // Walking and leaping: onto a walk point over a gap, onto a walkway, along it to its end
 // and over to the walk point on the far floor.
-TEST_F(LevelPlayTest, LevelOneLeapsToAWalkPointAWalkwayAndTheFarSide) {
+TEST_P(LevelPlayAtFrameTime, LevelOneLeapsToAWalkPointAWalkwayAndTheFarSide) {
     Load(1);
     ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPoint"));
     EXPECT_EQ(State(), Tessel::Core::GameState::InGame);
     ASSERT_TRUE(Leap());
     EXPECT_LT(glm::distance(Position(), Where("Level 1/WalkPoint/Point")), 0.6f);
 
-    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPath", 60));
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPath", Frames(1.0f)));
     ASSERT_TRUE(Leap());
     EXPECT_EQ(hero->CurrentWalkPathObject(),
               Engine::Scenes().ActiveScene().Find("Level 1/WalkPath"));
@@ -124,12 +126,14 @@ TEST_F(LevelPlayTest, LevelOneLeapsToAWalkPointAWalkwayAndTheFarSide) {
 
     // Steered along the walkway: pushing sideways and forward keeps the hero on it.
     Engine::Input().SetScriptedJoystick(glm::normalize(glm::vec2(0.6f, 1.0f)));
-    Step(150);
+    Frame(Frames(2.5f));
     Engine::Input().SetScriptedJoystick({0, 0});
     EXPECT_NEAR(Position().x, 0.0f, 0.05f);
-    EXPECT_NEAR(Position().z, Where("Level 1/WalkPath/End").z, 0.1f);
+    EXPECT_NEAR(Position().y, Where("Level 1/WalkPath").y, 0.05f);
+    // Held at the end: within one frame's walk of it.
+    EXPECT_NEAR(Position().z, Where("Level 1/WalkPath/End").z, 0.1f + 5.0f * frameTime);
 
-    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPoint 2", 30));
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPoint 2", Frames(0.5f)));
     ASSERT_TRUE(Leap());
     EXPECT_LT(glm::distance(Position(), Where("Level 1/WalkPoint 2/Point")), 0.6f);
     EXPECT_TRUE(hero->IsAlive());
@@ -177,7 +181,7 @@ public:
 
 // Lasers: a leap carries the hero over the beam; walking back into it kills the hero
 // once and loses the level.
-TEST_F(LevelPlayTest, LevelThreeLeapsOverTheBeamAndDiesWalkingBackIntoIt) {
+TEST_P(LevelPlayAtFrameTime, LevelThreeLeapsOverTheBeamAndDiesWalkingBackIntoIt) {
     Load(3);
     CountActions actions;
     Tessel::Core::GameActionEvent::AddListener(&actions);
@@ -188,9 +192,9 @@ TEST_F(LevelPlayTest, LevelThreeLeapsOverTheBeamAndDiesWalkingBackIntoIt) {
     EXPECT_GT(Position().z, Where("Level 3/Laser/A").z);
 
     Engine::Input().SetScriptedJoystick({0, -1});
-    Step(60);
+    Frame(Frames(1.0f));
     Engine::Input().SetScriptedJoystick({0, 0});
-    Step(60);
+    Frame(Frames(1.0f));
     EXPECT_FALSE(hero->IsAlive());
     EXPECT_EQ(hero->CurrentStateName(), "PlayerLoseState");
     EXPECT_EQ(State(), Tessel::Core::GameState::Lose);
@@ -198,5 +202,7 @@ TEST_F(LevelPlayTest, LevelThreeLeapsOverTheBeamAndDiesWalkingBackIntoIt) {
     EXPECT_EQ(log.Count("Can't Lose"), 0) << "the beam asks for the loss once";
     Tessel::Core::GameActionEvent::RemoveListener(&actions);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, LevelPlayAtFrameTime, ::testing::Values(1.0f / 60.0f, 0.1f));
 
 }  // namespace
