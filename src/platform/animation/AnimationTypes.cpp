@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/MeshBlendShapes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Register<AnimationClip>("AnimationClip");
     registry.Register<AnimatorController>("AnimatorController");
     registry.Register<Animator>("Animator");
+    registry.Register<MeshBlendShapes>("MeshBlendShapes");
 }
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/MeshBlendShapes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -103,6 +104,7 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Animator", typeid(Animator)},
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
+        {"MeshBlendShapes", typeid(MeshBlendShapes)},
         {"CharacterMotor", typeid(CharacterMotor)},
         {"MovingPlatform", typeid(MovingPlatform)},
     };

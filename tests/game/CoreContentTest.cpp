@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "CoreTestSupport.h"
+#include "core/CoreTestSupport.h"
 #include "core/GameManager.h"
 #include "core/SplashScreen.h"
 #include "core/TesselSettings.h"

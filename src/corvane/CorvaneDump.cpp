@@ -1,0 +1,14 @@
+#include "corvane/CorvaneDump.h"
+
+#include "game/GameDump.h"
+
+namespace Corvane {
+
+// Each folder adds its own keys, in rank order.
+nlohmann::json CorvaneDumpSection() {
+    nlohmann::json game = nlohmann::json::object();
+    Core::WriteGameDump(game);
+    return game;
+}
+
+}  // namespace Corvane
