@@ -7,7 +7,9 @@
 #include "core/TesselSettings.h"
 #include "core/TesselTimeManager.h"
 #include "core/UIManager.h"
+#include "gameplay/Character.h"
 #include "gameplay/GameObjectLevel.h"
+#include "gameplay/Health.h"
 #include "modules/achievements/Achievement.h"
 #include "modules/achievements/AchievementManager.h"
 #include "modules/analytics/AnalyticsManager.h"
@@ -94,6 +96,8 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<WalletSystem::WalletDisplay>("WalletDisplay");
 
     registry.Register<Gameplay::GameObjectLevel>("GameObjectLevel");
+    registry.Register<Gameplay::Health>("Health");
+    registry.Register<Gameplay::Character>("Character");
 
     registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
 

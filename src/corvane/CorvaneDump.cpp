@@ -1,5 +1,6 @@
 #include "corvane/CorvaneDump.h"
 
+#include "enemies/EnemyDump.h"
 #include "game/GameDump.h"
 
 namespace Corvane {
@@ -8,6 +9,7 @@ namespace Corvane {
 nlohmann::json CorvaneDumpSection() {
     nlohmann::json game = nlohmann::json::object();
     Core::WriteGameDump(game);
+    game["enemies"] = EnemySystem::EnemiesDump();
     return game;
 }
 

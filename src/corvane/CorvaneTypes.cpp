@@ -1,5 +1,6 @@
 #include "corvane/CorvaneTypes.h"
 
+#include "enemies/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "game/ui/GameUiTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -13,6 +14,7 @@ namespace Corvane {
 // one place that calls them all, in rank order.
 void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     Core::RegisterGameTypes(registry);
+    EnemySystem::RegisterEnemyTypes(registry);
     World::RegisterWorldTypes(registry);
     Player::RegisterWebTypes(registry);
     Player::RegisterPlayerTypes(registry);

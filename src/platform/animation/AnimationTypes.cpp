@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationTypes.h"
 
+#include "platform/animation/AimController.h"
+#include "platform/animation/AimIK.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -14,6 +16,8 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Register<AnimatorController>("AnimatorController");
     registry.Register<Animator>("Animator");
     registry.Register<MeshBlendShapes>("MeshBlendShapes");
+    registry.Register<AimIK>("AimIK");
+    registry.Register<AimController>("AimController");
 }
 
 }  // namespace Platform

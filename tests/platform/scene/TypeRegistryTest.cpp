@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/animation/AimController.h"
+#include "platform/animation/AimIK.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -105,6 +107,8 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
         {"MeshBlendShapes", typeid(MeshBlendShapes)},
+        {"AimIK", typeid(AimIK)},
+        {"AimController", typeid(AimController)},
         {"CharacterMotor", typeid(CharacterMotor)},
         {"MovingPlatform", typeid(MovingPlatform)},
     };
