@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyTypes.h"
 #include "game/GameTypes.h"
-#include "game/ui/UiTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 #include "player/web/WebTypes.h"
@@ -18,7 +18,7 @@ void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     World::RegisterWorldTypes(registry);
     Player::RegisterWebTypes(registry);
     Player::RegisterPlayerTypes(registry);
-    UI::RegisterUiTypes(registry);
+    UI::RegisterGameUiTypes(registry);
 }
 
 }  // namespace Corvane

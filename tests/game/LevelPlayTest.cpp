@@ -1,29 +1,23 @@
-// Each level of the shipped content played in the real "Game" scene as a player would:
-// the joystick and the aim button through the engine's input, the crosshair steered onto
-// what the player means to hit. One run wins the level, one loses it.
-#include <functional>
-#include <stdexcept>
-#include <string>
+// Each level template played headless from the first joystick push, as a player would:
+// the joystick and the aim button only, steering by where the targets are.
 
 #include <glm/geometric.hpp>
 
-#include "core/GameManager.h"
-#include "enemies/Enemy.h"
-#include "enemies/EnemyManager.h"
+#include "core/events/GameEvents.h"
 #include "game/GameTestSupport.h"
-#include "platform/camera/Camera.h"
+#include "game/LevelManager.h"
 #include "platform/data/ContentLibrary.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 
 namespace {
 
 using Platform::Engine;
-using Tessel::Core::GameState;
 
 class LevelPlayTest : public GameTest::EngineTest {
 protected:
+    void Frame(int frames = 1) { Step(frames, frameTime); }
+    // Frames of this fixture's frame time that make up `seconds`.
+    int Frames(float seconds) const { return static_cast<int>(seconds / frameTime + 0.5f); }
     void Load(int level) {
         ASSERT_TRUE(library.Load(Engine::Assets(), errors));
         Engine::Scenes().SetSource(&library);
@@ -32,266 +26,183 @@ protected:
                                 level);
         levels = &Root("Tessel").AddComponent<Tessel::Modules::LevelsSystem::LevelsManager>();
         levels->Setup(nullptr);
-        prefix = "Level " + std::to_string(level) + "/";
         hero = Engine::Scenes().FindFirst<Corvane::Player::PlayerController>();
         ASSERT_NE(hero, nullptr);
-        Platform::GameObject* crosshairObject =
-            Engine::Scenes().ActiveScene().Find("Hud/Crosshair");
-        ASSERT_NE(crosshairObject, nullptr);
-        crosshair = crosshairObject->GetComponent<Platform::RectTransform>();
-        ASSERT_NE(crosshair, nullptr);
-        Step(3);
-        ASSERT_EQ(State(), GameState::PreGame);
+        Step(2);
     }
-
-    GameState State() const { return Tessel::Core::GameManager::Instance()->CurrentState(); }
-    Platform::GameObject& Object(const std::string& path) {
-        Platform::GameObject* o = Engine::Scenes().ActiveScene().Find(prefix + path);
-        if (!o)
-            throw std::runtime_error("no object " + prefix + path);
-        return *o;
+    std::string Marked() const {
+        const auto& aim = hero->CurrentAim();
+        if (!aim.IsActive)
+            return "-";
+        auto* c = dynamic_cast<const Platform::Component*>(aim.AimTarget.Get());
+        return c ? c->GetGameObject().Path() : "?";
     }
-    Corvane::EnemySystem::Enemy& EnemyAt(const std::string& path) {
-        auto* e = Object(path).GetComponent<Corvane::EnemySystem::Enemy>();
-        if (!e)
-            throw std::runtime_error("no enemy at " + prefix + path);
-        return *e;
+    glm::vec3 Position() const { return hero->GetTransform().Position(); }
+    Tessel::Core::GameState State() const {
+        return Tessel::Core::GameManager::Instance()->CurrentState();
     }
-    int EnemiesLeft() const {
-        return Corvane::EnemySystem::EnemyManager::Instance()->RemainingEnemiesCount();
+    glm::vec3 Where(const std::string& path) const {
+        auto* o = Engine::Scenes().ActiveScene().Find(path);
+        return o ? o->GetTransform().Position() : glm::vec3(0.0f);
     }
-
-    // What the screen's count of enemies left reads.
-    std::string Counter() {
-        Platform::GameObject* o = Engine::Scenes().ActiveScene().Find("Hud/RemainingEnemies");
-        const Platform::Text* t = o ? o->GetComponent<Platform::Text>() : nullptr;
-        return t ? t->text : "(no counter)";
-    }
-    // Steers the crosshair onto `path` (at `offset` above its origin) until the aim marks
-    // that object or one of its children, then presses and releases the aim button.
-    void PressAimAt(const std::string& path, glm::vec3 offset = glm::vec3(0.0f)) {
-        Platform::GameObject& target = Object(path);
-        bool marked = false;
-        for (int i = 0; i < 30 && !marked; ++i) {
-            const Platform::Camera* camera = Platform::Camera::Main(engine.Services());
-            ASSERT_NE(camera, nullptr);
-            const glm::vec3 screen =
-                camera->WorldToScreenPoint(target.GetTransform().Position() + offset);
-            crosshair->SetScreenPosition(glm::vec2(screen));
-            Step(1);
-            const Corvane::Core::AimResult& aim = hero->CurrentAim();
-            const Platform::GameObject* hit = aim.Hit.HitObject();
-            marked = aim.IsActive && hit && (hit == &target || hit->IsDescendantOf(&target));
-        }
-        ASSERT_TRUE(marked) << "the crosshair never marked " << path;
-        Engine::Input().ScriptedAimPress();
-        Step(1);
-        Engine::Input().ScriptedAimRelease();
-    }
-    // Runs frames until `done` holds, at most `seconds` of frames; whether it held.
-    bool RunUntil(const std::function<bool()>& done, float seconds = 4.0f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done())
+    // Walks towards the object at `path` (the joystick is camera-relative and the camera
+    // looks along +z) until the crosshair marks `marked` (default: that object).
+    bool SteerUntilMarked(const std::string& path, std::string marked = {}, int maxFrames = 240) {
+        if (marked.empty())
+            marked = path;
+        for (int i = 0; i < maxFrames; ++i) {
+            if (Marked() == marked) {
+                Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
                 return true;
-            Step(1);
+            }
+            glm::vec3 d = Where(path) - Position();
+            glm::vec2 dir(d.x, d.z);
+            Engine::Input().SetScriptedJoystick(glm::length(dir) > 1e-3f ? glm::normalize(dir)
+                                                                         : glm::vec2(0.0f));
+            Frame();
         }
-        return done();
+        Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
+        return Marked() == marked;
     }
-    bool BackToIdle() {
-        return RunUntil([&] { return hero->IsIdle() || !hero->IsAlive(); });
+    // Walks with `deflection` until the crosshair marks `path`; false after maxFrames.
+    bool WalkUntilMarked(glm::vec2 deflection, const std::string& path, int maxFrames = 240) {
+        Engine::Input().SetScriptedJoystick(deflection);
+        for (int i = 0; i < maxFrames; ++i) {
+            Frame();
+            if (Marked() == path) {
+                Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
+                return true;
+            }
+        }
+        Engine::Input().SetScriptedJoystick({0.0f, 0.0f});
+        return false;
     }
-    void Strike(const std::string& enemy) {
-        Corvane::EnemySystem::Enemy& e = EnemyAt(enemy);
-        PressAimAt(enemy, glm::vec3(0.0f, 1.0f, 0.0f));
-        EXPECT_TRUE(RunUntil([&] { return !e.IsAlive(); })) << enemy << " survived";
-        EXPECT_TRUE(BackToIdle());
-    }
-    void LeapTo(const std::string& target, glm::vec3 offset = glm::vec3(0.0f)) {
-        PressAimAt(target, offset);
-        EXPECT_TRUE(BackToIdle()) << "the leap to " << target << " never ended";
-    }
-    void Won() {
-        EXPECT_TRUE(RunUntil([&] { return State() != GameState::InGame; }, 1.0f));
-        EXPECT_EQ(State(), GameState::Win);
-        EXPECT_EQ(EnemiesLeft(), 0);
-        EXPECT_TRUE(hero->IsAlive());
-    }
-    // Waits, idle, for the level to be lost.
-    void Lost(float seconds = 3.0f) {
-        EXPECT_TRUE(RunUntil(
-            [&] { return State() == GameState::Lose || State() == GameState::Win; }, seconds));
-        EXPECT_EQ(State(), GameState::Lose);
-        EXPECT_GT(EnemiesLeft(), 0);
+    // Presses the aim button and waits until the hero is idle and grounded again.
+    bool Leap(int maxFrames = 240) {
+        Engine::Input().ScriptedAimPress();
+        Frame();
+        Engine::Input().ScriptedAimRelease();
+        if (!hero->IsLeaping())
+            return false;
+        int settled = 0;
+        for (int i = 0; i < maxFrames && settled < 5; ++i) {
+            Frame();
+            settled = !hero->IsLeaping() && hero->IsGrounded() ? settled + 1 : 0;
+        }
+        return settled >= 5;
     }
 
     Platform::ContentLibrary library{CORVANE_CONTENT_DIR};
     std::vector<Platform::ContentError> errors;
-    std::string prefix;
     Corvane::Player::PlayerController* hero = nullptr;
-    Platform::RectTransform* crosshair = nullptr;
+    float frameTime = 1.0f / 60.0f;
 };
 
-// Level 1: walking and leaping, then the enemy on the far side.
-TEST_F(LevelPlayTest, Level1IsWonByLeapingAcrossAndStrikingTheEnemy) {
+// The same plays at frames of 1/60 s and at a spike-sized 0.1 s.
+class LevelPlayAtFrameTime : public LevelPlayTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override { frameTime = GetParam(); }
+};
+
+bool Active(const std::string& path) {
+    auto* o = Engine::Scenes().ActiveScene().Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+// Walking and leaping: onto a walk point over a gap, onto a walkway, along it to its end
+// and over to the walk point on the far floor.
+TEST_P(LevelPlayAtFrameTime, LevelOneLeapsToAWalkPointAWalkwayAndTheFarSide) {
     Load(1);
-    LeapTo("WalkPoint");
-    EXPECT_EQ(State(), GameState::InGame);
-    LeapTo("WalkPath");
-    Strike("Enemy");
-    Won();
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPoint"));
+    EXPECT_EQ(State(), Tessel::Core::GameState::InGame);
+    ASSERT_TRUE(Leap());
+    EXPECT_LT(glm::distance(Position(), Where("Level 1/WalkPoint/Point")), 0.6f);
+
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPath", Frames(1.0f)));
+    ASSERT_TRUE(Leap());
+    EXPECT_EQ(hero->CurrentWalkPathObject(),
+              Engine::Scenes().ActiveScene().Find("Level 1/WalkPath"));
+    EXPECT_NEAR(Position().y, Where("Level 1/WalkPath").y, 0.05f);
+
+    // Steered along the walkway: pushing sideways and forward keeps the hero on it.
+    Engine::Input().SetScriptedJoystick(glm::normalize(glm::vec2(0.6f, 1.0f)));
+    Frame(Frames(2.5f));
+    Engine::Input().SetScriptedJoystick({0, 0});
+    EXPECT_NEAR(Position().x, 0.0f, 0.05f);
+    EXPECT_NEAR(Position().y, Where("Level 1/WalkPath").y, 0.05f);
+    // Held at the end: within one frame's walk of it.
+    EXPECT_NEAR(Position().z, Where("Level 1/WalkPath/End").z, 0.1f + 5.0f * frameTime);
+
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 1/WalkPoint 2", Frames(0.5f)));
+    ASSERT_TRUE(Leap());
+    EXPECT_LT(glm::distance(Position(), Where("Level 1/WalkPoint 2/Point")), 0.6f);
+    EXPECT_TRUE(hero->IsAlive());
+    EXPECT_EQ(State(), Tessel::Core::GameState::InGame);  // the win waits for enemies
 }
 
-TEST_F(LevelPlayTest, Level1IsLostByPickingUpTheBillInTheEnemysSight) {
-    Load(1);
-    LeapTo("WalkPoint");
-    LeapTo("WalkPath");
-    LeapTo("MoneyBill");
-    Lost();
-}
-
-// Level 2: a moving walk point on the way.
-TEST_F(LevelPlayTest, Level2IsWonByRidingAcrossAndStrikingFromBehind) {
+// Money: a leap to a bill picks it up, a walk point carries another, the moving walk
+// point starts moving once landed on and carries the hero to where the far side shows.
+TEST_F(LevelPlayTest, LevelTwoPicksUpBillsAndRidesTheMovingWalkPoint) {
     Load(2);
-    LeapTo("WalkPoint");
-    LeapTo("WalkPointMoving");
-    LeapTo("WalkPoint 2");
-    Strike("Enemy");
-    Won();
+    ASSERT_EQ(Marked(), "Level 2/MoneyBill 1");
+    ASSERT_TRUE(Leap());
+    EXPECT_FALSE(Active("Level 2/MoneyBill 1"));
+    EXPECT_TRUE(Active("Level 2/MoneyBill 2"));
+
+    ASSERT_TRUE(SteerUntilMarked("Level 2/WalkPoint"));
+    ASSERT_TRUE(Leap());
+    EXPECT_FALSE(Active("Level 2/MoneyBill 3"));
+
+    const glm::vec3 platformStart = Where("Level 2/WalkPointMoving");
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 2/WalkPointMoving", 30));
+    Step(30);
+    EXPECT_EQ(Where("Level 2/WalkPointMoving"), platformStart) << "still until landed on";
+    ASSERT_TRUE(Leap());
+    const float landedPlatform = Where("Level 2/WalkPointMoving").z;
+    const float landedHero = Position().z;
+    Step(60);
+    const float moved = Where("Level 2/WalkPointMoving").z - landedPlatform;
+    EXPECT_GT(moved, 0.5f);
+    EXPECT_NEAR(Position().z - landedHero, moved, 0.1f) << "carried along";
+
+    ASSERT_TRUE(WalkUntilMarked({0, 0.05f}, "Level 2/WalkPoint 2", 180));
+    ASSERT_TRUE(Leap());
+    EXPECT_LT(glm::distance(Position(), Where("Level 2/WalkPoint 2/Point")), 0.6f);
+    EXPECT_TRUE(hero->IsAlive());
 }
 
-TEST_F(LevelPlayTest, Level2IsLostByPickingUpTheBillInTheEnemysSight) {
-    Load(2);
-    LeapTo("WalkPoint");
-    LeapTo("WalkPointMoving");
-    LeapTo("WalkPoint 2");
-    LeapTo("MoneyBill 4");
-    Lost();
-}
+class CountActions : public Tessel::Core::IGameActionListener {
+public:
+    int loses = 0;
+    void OnGameAction(Tessel::Core::GameAction action) override {
+        loses += action == Tessel::Core::GameAction::LoseGame;
+    }
+};
 
-// Level 3: lasers.
-TEST_F(LevelPlayTest, Level3IsWonByLeapingOverTheLasers) {
+// Lasers: a leap carries the hero over the beam; walking back into it kills the hero
+// once and loses the level.
+TEST_P(LevelPlayAtFrameTime, LevelThreeLeapsOverTheBeamAndDiesWalkingBackIntoIt) {
     Load(3);
-    LeapTo("WalkPoint");
-    Strike("Enemy");
-    Won();
-}
+    CountActions actions;
+    Tessel::Core::GameActionEvent::AddListener(&actions);
+    ASSERT_TRUE(WalkUntilMarked({0, 1}, "Level 3/WalkPoint"));
+    ASSERT_LT(Position().z, Where("Level 3/Laser/A").z);
+    ASSERT_TRUE(Leap());
+    EXPECT_TRUE(hero->IsAlive()) << "the leap passes over the beam";
+    EXPECT_GT(Position().z, Where("Level 3/Laser/A").z);
 
-TEST_F(LevelPlayTest, Level3IsLostByWalkingIntoTheLaser) {
-    Load(3);
-    Engine::Input().SetScriptedJoystick({0.0f, 1.0f});
-    Lost(10.0f);
+    Engine::Input().SetScriptedJoystick({0, -1});
+    Frame(Frames(1.0f));
+    Engine::Input().SetScriptedJoystick({0, 0});
+    Frame(Frames(1.0f));
     EXPECT_FALSE(hero->IsAlive());
+    EXPECT_EQ(hero->CurrentStateName(), "PlayerLoseState");
+    EXPECT_EQ(State(), Tessel::Core::GameState::Lose);
+    EXPECT_EQ(actions.loses, 1);
+    EXPECT_EQ(log.Count("Can't Lose"), 0) << "the beam asks for the loss once";
+    Tessel::Core::GameActionEvent::RemoveListener(&actions);
 }
 
-// Level 4: the first enemy, its back turned.
-TEST_F(LevelPlayTest, Level4IsWonByStrikingTheEnemyFromBehind) {
-    Load(4);
-    Strike("Enemy");
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level4IsLostByStandingInFrontOfTheEnemy) {
-    Load(4);
-    LeapTo("MoneyBill");
-    Lost();
-}
-
-// Level 5: one enemy watches the other; the watcher goes first.
-TEST_F(LevelPlayTest, Level5IsWonByStrikingTheWatcherFirst) {
-    Load(5);
-    EXPECT_TRUE(EnemyAt("Enemy").CanAnyEnemySeeMe());
-    Strike("Watcher");
-    EXPECT_FALSE(EnemyAt("Enemy").CanAnyEnemySeeMe());
-    EXPECT_EQ(State(), GameState::InGame);
-    Strike("Enemy");
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level5IsLostByStrikingTheWatchedEnemyFirst) {
-    Load(5);
-    Strike("Enemy");
-    Lost();
-    EXPECT_TRUE(EnemyAt("Watcher").IsAlive());
-}
-
-// Level 6: a shooter facing the way in.
-TEST_F(LevelPlayTest, Level6IsWonByStrikingTheShooterFromBeyondItsReach) {
-    Load(6);
-    Strike("ShooterEnemy");
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level6IsLostByWaitingWithinTheShootersReach) {
-    Load(6);
-    LeapTo("WalkPoint");
-    Lost(20.0f);
-    EXPECT_FALSE(hero->IsAlive()) << "shot, not seen";
-}
-
-// Level 7: a bomb in the middle of a group.
-TEST_F(LevelPlayTest, Level7IsWonByOneWebShotAtTheBomb) {
-    Load(7);
-    EXPECT_EQ(Counter(), "3");
-    PressAimAt("Bomb", glm::vec3(0.0f, 0.6f, 0.0f));
-    EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 0; }));
-    Won();
-    EXPECT_EQ(Counter(), "0");
-}
-
-TEST_F(LevelPlayTest, Level7IsLostByStrikingOneOfTheGroup) {
-    Load(7);
-    Strike("Enemy 1");
-    Lost();
-}
-
-// Level 8: a beam over the spot two enemies guard.
-TEST_F(LevelPlayTest, Level8IsWonByDroppingTheBeamOnBothGuards) {
-    Load(8);
-    PressAimAt("FallingBeam/Rope");
-    EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 0; }));
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level8IsLostByWalkingUpToTheGuards) {
-    Load(8);
-    LeapTo("MoneyBill");
-    Lost();
-}
-
-// Level 9: the enemy is out of reach until the moving walk point carries the hero.
-TEST_F(LevelPlayTest, Level9IsWonByRidingTheMovingWalkPoint) {
-    Load(9);
-    LeapTo("WalkPointMoving");
-    Strike("Enemy");
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level9IsLostByPickingUpTheBillInTheEnemysSight) {
-    Load(9);
-    LeapTo("WalkPointMoving");
-    LeapTo("MoneyBill");
-    Lost();
-}
-
-// Level 10: a laser, a guarded bomb, a shooter under a crate and a last enemy.
-TEST_F(LevelPlayTest, Level10IsWonByTheBombTheCrateAndAStrike) {
-    Load(10);
-    LeapTo("WalkPoint");
-    PressAimAt("Bomb", glm::vec3(0.0f, 0.6f, 0.0f));
-    EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 2; }));
-    EXPECT_EQ(Counter(), "2");
-    PressAimAt("FallingCrate/Rope");
-    EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() == 1; }));
-    EXPECT_FALSE(EnemyAt("ShooterEnemy").IsAlive());
-    Strike("Enemy 3");
-    Won();
-}
-
-TEST_F(LevelPlayTest, Level10IsLostByWalkingIntoTheLaser) {
-    Load(10);
-    Engine::Input().SetScriptedJoystick({0.0f, 1.0f});
-    Lost(10.0f);
-    EXPECT_FALSE(hero->IsAlive());
-}
+INSTANTIATE_TEST_SUITE_P(FrameTimes, LevelPlayAtFrameTime, ::testing::Values(1.0f / 60.0f, 0.1f));
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The in-game screens' types.
+// The in-game screens' component types.
 
 namespace Platform {
 class TypeRegistry;
@@ -7,6 +7,6 @@ class TypeRegistry;
 
 namespace Corvane::UI {
 
-void RegisterUiTypes(Platform::TypeRegistry& registry);
+void RegisterGameUiTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Corvane::UI
