@@ -13,6 +13,7 @@
 #include "modules/analytics/AnalyticsManager.h"
 #include "modules/colors/ColorManager.h"
 #include "modules/colors/ColorPalette.h"
+#include "modules/levels/CurrentLevelDisplay.h"
 #include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/BaseSaveValue.h"
 #include "modules/savevalues/SaveValueManager.h"
@@ -22,6 +23,9 @@
 #include "modules/scores/ScoreData.h"
 #include "modules/scores/ScoreDisplay.h"
 #include "modules/scores/ScoreManager.h"
+#include "modules/shop/Item.h"
+#include "modules/shop/Shop.h"
+#include "modules/shop/ShopManager.h"
 #include "modules/sound/SoundData.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/Wallet.h"
@@ -64,6 +68,7 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<ColorSystem::ColorManager>("ColorManager");
 
     registry.Register<LevelsSystem::LevelsManager>("LevelsManager");
+    registry.Register<LevelsSystem::CurrentLevelDisplay>("CurrentLevelDisplay");
 
     registry.Register<ScoreSystem::ScoreData>("ScoreData");
     registry.Register<ScoreSystem::ScoreManager>("ScoreManager");
@@ -79,6 +84,10 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<Gameplay::GameObjectLevel>("GameObjectLevel");
 
     registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
+
+    registry.Register<ShopSystem::Item>("Item");
+    registry.Register<ShopSystem::Shop>("Shop");
+    registry.Register<ShopSystem::ShopManager>("ShopManager");
 
     registry.Register<AnimationSystem::BaseAnimationItem>("BaseAnimationItem");
     registry.Register<AnimationSystem::FadeAnimationItem>("FadeAnimationItem");
