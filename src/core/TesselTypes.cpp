@@ -38,11 +38,22 @@
 #include "ui/animation/AnimationItemGroup.h"
 #include "ui/animation/AnimationItems.h"
 #include "ui/animation/AnimationLoops.h"
+#include "ui/controls/ButtonAnimation.h"
+#include "ui/controls/DebugPanel.h"
+#include "ui/controls/Pages.h"
+#include "ui/controls/SimpleButton.h"
+#include "ui/controls/Switcher.h"
+#include "ui/controls/TsSlider.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/pageslayout/Page.h"
+#include "ui/pageslayout/PageLayoutTester.h"
+#include "ui/pageslayout/PagesLayoutGroup.h"
 #include "ui/pool/SimplePool.h"
+#include "ui/savevalues/SaveValueSlider.h"
+#include "ui/savevalues/SaveValueSwitcher.h"
 
 namespace Tessel {
 
@@ -103,6 +114,20 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
 
     registry.Register<Tracker::LevelTracker>("LevelTracker");
     registry.Register<Tracker::TrackingPoint>("TrackingPoint");
+
+    registry.Register<UI::SimpleButton>("SimpleButton");
+    registry.Register<UI::ButtonAnimation>("ButtonAnimation");
+    registry.Register<UI::Pages>("Pages");
+    registry.Register<UI::Switcher>("Switcher");
+    registry.Register<UI::TsSlider>("TsSlider");
+    registry.Register<UI::DebugPanel>("DebugPanel");
+
+    registry.Register<SaveValueSystem::SaveValueSwitcher>("SaveValueSwitcher");
+    registry.Register<SaveValueSystem::SaveValueSlider>("SaveValueSlider");
+
+    registry.Register<UI::PagesLayout::Page>("Page");
+    registry.Register<UI::PagesLayout::PagesLayoutGroup>("PagesLayoutGroup");
+    registry.Register<UI::PagesLayout::PageLayoutTester>("PageLayoutTester");
 
     registry.Register<UI::MenuSystem::Menu>("Menu");
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");

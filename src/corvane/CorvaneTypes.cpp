@@ -1,5 +1,6 @@
 #include "corvane/CorvaneTypes.h"
 
+#include "game/ui/GameUiTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace Corvane {
@@ -8,6 +9,7 @@ namespace Corvane {
 // one place that calls them all, in rank order.
 void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     (void)registry;
+    UI::RegisterGameUiTypes(registry);
 }
 
 }  // namespace Corvane
