@@ -44,6 +44,8 @@
 #include "ui/controls/SimpleButton.h"
 #include "ui/controls/Switcher.h"
 #include "ui/controls/TsSlider.h"
+#include "ui/levels/LevelSlot.h"
+#include "ui/levels/LevelsMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
@@ -54,6 +56,9 @@
 #include "ui/pool/SimplePool.h"
 #include "ui/savevalues/SaveValueSlider.h"
 #include "ui/savevalues/SaveValueSwitcher.h"
+#include "ui/shop/ShopItemSlot.h"
+#include "ui/shop/ShopItemSlotSolo.h"
+#include "ui/shop/ShopUI.h"
 
 namespace Tessel {
 
@@ -133,6 +138,13 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
     registry.Register<UI::MenuSystem::MenuManager>("MenuManager");
     registry.Register<UI::MenuSystem::MenuButton>("MenuButton");
+
+    registry.Register<ShopSystem::ShopItemSlot>("ShopItemSlot");
+    registry.Register<ShopSystem::ShopItemSlotSolo>("ShopItemSlotSolo");
+    registry.Register<ShopSystem::ShopUI>("ShopUI");
+
+    registry.Register<LevelsSystem::UI::LevelSlot>("LevelSlot");
+    registry.Register<LevelsSystem::UI::LevelsMenu>("LevelsMenu");
 
     registry.Register<Core::TesselManager>("TesselManager");
     registry.Register<Core::TesselSettings>("TesselSettings");

@@ -30,6 +30,6 @@ public:
 
 }  // namespace Tessel::Modules::LevelsSystem
 
-// Index 2 has no value; its empty name is refused by the check of OnEnable.
-PLATFORM_ENUM_NAMES(Tessel::Modules::LevelsSystem::CurrentLevelDisplay::CurrentLevelType,
-                    "CurrentLevel", "NextLevel", "", "CurrentContinuesLevel", "NextContinuesLevel");
+PLATFORM_ENUM_NAMES_AT(Tessel::Modules::LevelsSystem::CurrentLevelDisplay::CurrentLevelType,
+                       ("CurrentLevel", "NextLevel", "CurrentContinuesLevel", "NextContinuesLevel"),
+                       (0, 1, 3, 4));
