@@ -35,21 +35,27 @@
 #include "platform/scene/TypeRegistry.h"
 #include "tracker/LevelTracker.h"
 #include "tracker/TrackingPoint.h"
+#include "ui/achievements/AchievementsNotification.h"
 #include "ui/animation/AnimationItemGroup.h"
 #include "ui/animation/AnimationItems.h"
 #include "ui/animation/AnimationLoops.h"
+#include "ui/ask/AskManager.h"
+#include "ui/ask/AskPopup.h"
 #include "ui/controls/ButtonAnimation.h"
 #include "ui/controls/DebugPanel.h"
 #include "ui/controls/Pages.h"
 #include "ui/controls/SimpleButton.h"
 #include "ui/controls/Switcher.h"
 #include "ui/controls/TsSlider.h"
+#include "ui/creative/CreativePointer.h"
 #include "ui/levels/LevelSlot.h"
 #include "ui/levels/LevelsMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/notifications/NotificationManager.h"
+#include "ui/notifications/NotificationPopup.h"
 #include "ui/pageslayout/Page.h"
 #include "ui/pageslayout/PageLayoutTester.h"
 #include "ui/pageslayout/PagesLayoutGroup.h"
@@ -145,6 +151,15 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
 
     registry.Register<LevelsSystem::UI::LevelSlot>("LevelSlot");
     registry.Register<LevelsSystem::UI::LevelsMenu>("LevelsMenu");
+
+    registry.Register<CreativeSystem::CreativePointer>("CreativePointer");
+
+    registry.Register<NotificationSystem::NotificationManager>("NotificationManager");
+    registry.Register<NotificationSystem::NotificationPopup>("NotificationPopup");
+    registry.Register<AskSystem::AskManager>("AskManager");
+    registry.Register<AskSystem::AskPopup>("AskPopup");
+
+    registry.Register<AchievementSystem::AchievementsNotification>("AchievementsNotification");
 
     registry.Register<Core::TesselManager>("TesselManager");
     registry.Register<Core::TesselSettings>("TesselSettings");

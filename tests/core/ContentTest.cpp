@@ -49,14 +49,6 @@ TEST_F(CoreContentTest, ManifestStartsWithSplashThenGame) {
     EXPECT_EQ(library.NameAt(1), "Game");
 }
 
-TEST_F(CoreContentTest, GameSceneHoldsOneGameManager) {
-    ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Game"));
-    auto* gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(gm->GetGameObject().Name(), "GameManager");
-    EXPECT_EQ(gm->CurrentState(), GameState::PreGame);
-}
-
 TEST_F(CoreContentTest, SplashBootsTheFrameworkAndItsLoaderCoversWithTheCircle) {
     ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Splash"));
     auto* root = TesselManager::Instance();

@@ -78,7 +78,10 @@ void Switcher::Toggle() {
     }
 }
 
-void Switcher::OnPointerClick(Platform::PointerEventData&) {
+// The release that ends a drag on the switch is not a tap: the drag has set the value.
+void Switcher::OnPointerClick(Platform::PointerEventData& e) {
+    if (e.dragging)
+        return;
     Toggle();
 }
 
