@@ -54,6 +54,7 @@ void LevelsMenu::UpdateUI() {
     for (std::size_t i = 0; i < list->size(); ++i) {
         LevelData* level = (*list)[i];
         Platform::GameObject& copy = Platform::Instantiate(prefabObject, prefabObject.Parent());
+        copy.SetName(level->LevelName());  // found by name in dumps
         if (pages)
             pages->AddItem(&copy);
         auto* slot = copy.GetComponent<LevelSlot>();

@@ -24,6 +24,7 @@ void ShopUI::Awake() {
     for (Item* item : shop->AllItems()) {
         Platform::GameObject& copy =
             Platform::Instantiate(prefab->GetGameObject(), prefab->GetGameObject().Parent());
+        copy.SetName(item ? item->Name() : std::string("Slot"));  // found by name in dumps
         copy.SetActive(true);
         if (pages)
             pages->AddItem(&copy);
