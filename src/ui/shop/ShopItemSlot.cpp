@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modules/shop/Shop.h"
+#include "modules/wallets/WalletsManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "ui/shop/ShopUI.h"
 
@@ -19,6 +20,12 @@ void ShopSlotView::Show(const Item& item) {
         label->text = std::to_string(item.Cost());
     if (Platform::Image* image = itemImage.Get())
         image->sprite = item.ItemSprite();
+    if (Platform::Image* currency = walletImage.Get()) {
+        auto* wallets = WalletSystem::WalletsManager::Instance();
+        WalletSystem::Wallet* wallet = nullptr;
+        if (wallets && wallets->TryGetWallet(item.WalletName(), wallet))
+            currency->sprite = wallet->WalletSprite();
+    }
     if (Platform::GameObject* open = openObject.Get())
         open->SetActive(item.IsOpen());
     if (Platform::GameObject* close = closeObject.Get())
@@ -40,11 +47,12 @@ void ShopItemSlot::Describe(Platform::TypeBuilder<ShopItemSlot>& t) {
         .Field("costText", &ShopItemSlot::costText)
         .Field("selectedObject", &ShopItemSlot::selectedObject)
         .Field("openObject", &ShopItemSlot::openObject)
-        .Field("closeObject", &ShopItemSlot::closeObject);
+        .Field("closeObject", &ShopItemSlot::closeObject)
+        .Field("walletImage", &ShopItemSlot::walletImage);
 }
 
 ShopSlotView ShopItemSlot::View() {
-    return {button, itemImage, costText, selectedObject, openObject, closeObject};
+    return {button, itemImage, costText, selectedObject, openObject, closeObject, walletImage};
 }
 
 void ShopItemSlot::Setup(Item* item, ShopUI* shopUI) {

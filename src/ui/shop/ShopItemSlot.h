@@ -24,10 +24,11 @@ struct ShopSlotView {
     Platform::Ref<Platform::GameObject> selectedObject;
     Platform::Ref<Platform::GameObject> openObject;
     Platform::Ref<Platform::GameObject> closeObject;
+    Platform::Ref<Platform::Image> walletImage;
 
     // Takes the button of `owner` when none is set.
     Platform::Button* Button(Platform::GameObject& owner);
-    // Price, icon and the owned / not owned objects.
+    // Price, icon, the paying wallet's icon and the owned / not owned objects.
     void Show(const Item& item);
     void Update(const Item& item, const Item* selectedItem);
 };
@@ -40,6 +41,8 @@ public:
     Platform::Ref<Platform::GameObject> selectedObject;
     Platform::Ref<Platform::GameObject> openObject;
     Platform::Ref<Platform::GameObject> closeObject;
+    // Optional: shows the icon of the wallet that pays for the item beside the price.
+    Platform::Ref<Platform::Image> walletImage;
 
     Item* GetItem() const { return _item; }
 

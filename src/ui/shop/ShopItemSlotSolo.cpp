@@ -12,12 +12,13 @@ void ShopItemSlotSolo::Describe(Platform::TypeBuilder<ShopItemSlotSolo>& t) {
         .Field("selectedObject", &ShopItemSlotSolo::selectedObject)
         .Field("openObject", &ShopItemSlotSolo::openObject)
         .Field("closeObject", &ShopItemSlotSolo::closeObject)
+        .Field("walletImage", &ShopItemSlotSolo::walletImage)
         .Field("item", &ShopItemSlotSolo::item)
         .Field("shop", &ShopItemSlotSolo::shop);
 }
 
 ShopSlotView ShopItemSlotSolo::View() {
-    return {button, itemImage, costText, selectedObject, openObject, closeObject};
+    return {button, itemImage, costText, selectedObject, openObject, closeObject, walletImage};
 }
 
 void ShopItemSlotSolo::Start() {

@@ -15,6 +15,7 @@ public:
     Platform::Ref<Platform::GameObject> selectedObject;
     Platform::Ref<Platform::GameObject> openObject;
     Platform::Ref<Platform::GameObject> closeObject;
+    Platform::Ref<Platform::Image> walletImage;  // optional, as on ShopItemSlot
     Item* item = nullptr;
     Shop* shop = nullptr;
 

@@ -70,6 +70,9 @@ TEST_F(ShopScreenTest, OneSlotPerItemThreeToAPageShowingPriceOwnershipAndSelecti
         EXPECT_EQ(slot.GetItem(), shop->AllItems()[i]);
         EXPECT_EQ(slot.costText->text, std::to_string(shop->AllItems()[i]->Cost()));
         EXPECT_EQ(slot.itemImage->sprite, shop->AllItems()[i]->ItemSprite());
+        EXPECT_EQ(slot.walletImage->sprite,
+                  shop->AllItems()[i]->WalletName() == "Money" ? "IconMoney" : "IconDiamond")
+            << "the paying wallet's icon";
         EXPECT_EQ(slot.openObject->ActiveSelf(), i == 0) << "only the free item is owned";
         EXPECT_EQ(slot.closeObject->ActiveSelf(), i != 0);
         EXPECT_EQ(slot.selectedObject->ActiveSelf(), i == 0);
