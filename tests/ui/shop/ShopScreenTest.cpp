@@ -6,6 +6,7 @@
 #include "modules/wallets/WalletsManager.h"
 #include "ui/ScreenTestSupport.h"
 #include "ui/pageslayout/PagesLayoutGroup.h"
+#include "ui/shop/ShopItemSlotSolo.h"
 #include "ui/shop/ShopUI.h"
 
 using namespace Tessel::Modules;
@@ -131,6 +132,44 @@ TEST_F(ShopScreenTest, OpensOnThePageThatHoldsTheSelectedItem) {
         Platform::Destroy(screen->GetGameObject().Parent());
         Step();
     }
+}
+
+// A slot placed by hand for one item: it buys and selects from its button and follows
+// the shop's selection while enabled.
+TEST_F(ShopScreenTest, ASoloSlotChoosesItsItemAndFollowsTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(Open(25));
+    auto obj = Element("RedSlot");
+    obj->AddComponent<Platform::Image>();
+    auto& button = obj->AddComponent<Platform::Button>();
+    auto& solo = obj->AddComponent<ShopSystem::ShopItemSlotSolo>();
+    auto part = [&](const char* name) {
+        auto child = Element(name);
+        Platform::GameObject* raw = child.get();
+        obj->AddChild(std::move(child));
+        return raw;
+    };
+    solo.selectedObject = part("Selected");
+    solo.openObject = part("Owned");
+    solo.closeObject = part("Closed");
+    auto* cost = &part("Cost")->AddComponent<Platform::Text>();
+    solo.costText = cost;
+    solo.shop = shop;
+    solo.item = shop->AllItems()[1];  // HeroRed, 20 "Money"
+    Wake(std::move(obj));
+    Step();
+    EXPECT_EQ(cost->text, "20");
+    EXPECT_TRUE(solo.closeObject->ActiveSelf());
+    EXPECT_FALSE(solo.selectedObject->ActiveSelf());
+
+    button.Click();
+    EXPECT_EQ(shop->SelectedItem(), solo.item);
+    EXPECT_TRUE(solo.openObject->ActiveSelf());
+    EXPECT_FALSE(solo.closeObject->ActiveSelf());
+    EXPECT_TRUE(solo.selectedObject->ActiveSelf());
+
+    ASSERT_TRUE(shop->TrySelectItem(shop->AllItems()[0]));
+    EXPECT_FALSE(solo.selectedObject->ActiveSelf()) << "the shop's event refreshes it";
+    EXPECT_TRUE(SlotAt(0).selectedObject->ActiveSelf()) << "and the screen's slots";
 }
 
 }  // namespace
