@@ -30,6 +30,10 @@ bool NotificationPopup::HasAnimates() const {
     return false;
 }
 
+bool NotificationPopup::SequenceDone() const {
+    return !_sequence || !_sequence->IsActive();
+}
+
 void NotificationPopup::StopSequence() {
     if (_sequence)
         _sequence->Kill(false);
@@ -69,14 +73,19 @@ Platform::Routine NotificationPopup::Display(NotificationData data, float durati
     }
     GetGameObject().SetActive(true);
 
+    // The waits are named and capture only the popup: temporaries inside a co_await
+    // expression are not safe with every compiler we build with.
     if (HasAnimates()) {
-        auto show = PlayAll(false, false);
-        co_await Platform::WaitUntil([show] { return !show->IsActive(); });
+        PlayAll(false, false);
+        auto showDone = Platform::WaitUntil([this] { return SequenceDone(); });
+        co_await showDone;
     }
-    co_await Platform::WaitRealSeconds(duration);
+    auto shown = Platform::WaitRealSeconds(duration);
+    co_await shown;
     if (HasAnimates()) {
-        auto hide = PlayAll(true, true);
-        co_await Platform::WaitUntil([hide] { return !hide->IsActive(); });
+        PlayAll(true, true);
+        auto hideDone = Platform::WaitUntil([this] { return SequenceDone(); });
+        co_await hideDone;
     }
     _sequence.reset();
     _isNotifying = false;

@@ -64,6 +64,7 @@ private:
     // replaces the sequence before, which stops where it is.
     Platform::SequenceHandle PlayAll(bool reverse, bool independent);
     void StopSequence();
+    bool SequenceDone() const;
     void Hide();
     NotificationManager* Manager() const;
 

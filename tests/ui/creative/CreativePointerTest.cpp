@@ -66,7 +66,7 @@ TEST_F(CreativePointerTest, TapsUseTheRingsInTurnAndTheFourthRestartsTheFirst) {
     EXPECT_EQ(creative.ClickIndex(), 1);
 }
 
-TEST_F(CreativePointerTest, RingsGrowAndFadeInRealTimeWhateverTheTimeScale) {
+TEST_F(CreativePointerTest, RingsGrowAndFadeInRealTimeAndStopWhenThePointerIsDisabled) {
     auto& creative = Build(1);
     SetTimeScale(0.1f);
     TapAt({360, 640});
@@ -74,6 +74,14 @@ TEST_F(CreativePointerTest, RingsGrowAndFadeInRealTimeWhateverTheTimeScale) {
     EXPECT_FLOAT_EQ(creative.clicks[0]->color.a, 0.0f) << "faded in half a real second";
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(RingScale(creative, 0), creative.clickMaxScale);
+
+    TapAt({360, 640});
+    StepSeconds(0.25f);
+    creative.SetEnabled(false);
+    const float stopped = RingScale(creative, 0);
+    EXPECT_LT(stopped, creative.clickMaxScale);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(RingScale(creative, 0), stopped) << "disabling stops the rings where they are";
 }
 
 TEST_F(CreativePointerTest, ThePointerFollowsTheInputAndFadesOnlyWhenAskedTo) {
