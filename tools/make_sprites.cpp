@@ -152,9 +152,10 @@ Canvas ButtonRound() {
     return c;
 }
 
+// Large, so that stretched over a screen's panel its corners stay round.
 Canvas Panel() {
-    Canvas c(256, 256);
-    c.Fill(RoundedRect(128, 128, 126, 126, 36), kWhite);
+    Canvas c(512, 512);
+    c.Fill(RoundedRect(256, 256, 254, 254, 40), kWhite);
     return c;
 }
 

@@ -9,12 +9,17 @@
 
 #include "core/CoreTestSupport.h"
 #include "core/GameManager.h"
+#include "modules/wallets/Wallet.h"
+#include "modules/wallets/WalletsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/actions/ActionButton.h"
+#include "ui/ask/AskManager.h"
+#include "ui/ask/AskPopup.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuManager.h"
 
@@ -57,6 +62,14 @@ protected:
         Step();
         Platform::Engine::Input().PointerRelease(rect->Center());
         Step();
+    }
+    Platform::GameObject* Find(const std::string& path) {
+        return Platform::Engine::Scenes().ActiveScene().Find("Canvas/" + path);
+    }
+    int Diamonds() {
+        Tessel::Modules::WalletSystem::Wallet* wallet = nullptr;
+        auto* wallets = Tessel::Modules::WalletSystem::WalletsManager::Instance();
+        return wallets && wallets->TryGetWallet("Diamond", wallet) ? wallet->CurrentAmount() : -1;
     }
     float TimeScale() const { return Platform::Engine::Clock().TimeScale(); }
 
@@ -133,6 +146,35 @@ TEST_F(GameSceneUiTest, ATapBehindTheOpenPauseScreenReachesNothing) {
     EXPECT_TRUE(IsOpen("Pause"));
     EXPECT_TRUE(GameManager::Instance()->IsPaused());
     EXPECT_EQ(GameManager::Instance()->CurrentState(), GameState::InGame);
+}
+
+TEST_F(GameSceneUiTest, AButtonInANonInteractableGroupTakesNoTap) {
+    Find("Start")->GetComponent<Platform::CanvasGroup>()->interactable = false;
+    Tap("Start/PlayButton");
+    EXPECT_EQ(GameManager::Instance()->CurrentState(), GameState::PreGame);
+    Find("Start")->GetComponent<Platform::CanvasGroup>()->interactable = true;
+    Tap("Start/PlayButton");
+    EXPECT_EQ(GameManager::Instance()->CurrentState(), GameState::InGame);
+}
+
+TEST_F(GameSceneUiTest, TheTestQuestionFreezesTheGameAndEachYesGrants250Diamonds) {
+    auto* button = Find("Debug/Panel/TestAsk")->GetComponent<Tessel::UI::ActionButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetButtonName(), "Action Button -> TestAsk");
+    const int before = Diamonds();
+    for (int i = 0; i < 2; ++i) {
+        Tap("Debug/Panel/TestAsk");
+        EXPECT_EQ(TimeScale(), 0.0f) << "the question freezes the game";
+        auto* popup = Tessel::Modules::AskSystem::AskManager::Instance()->askPopup.Get();
+        ASSERT_NE(popup, nullptr);
+        Step(30);
+        ASSERT_EQ(popup->Buttons().size(), 2u);
+        popup->Buttons()[0]->Click();  // "YES!"
+        Step(30);
+        EXPECT_EQ(TimeScale(), 1.0f);
+    }
+    EXPECT_EQ(Diamonds(), before + 500);
+    EXPECT_TRUE(log.Contains("Answer is Yes"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/DebugFlags.h"
 #include "modules/savevalues/SaveValues.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -16,9 +17,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/UiTestSupport.h"
+#include "ui/controls/ButtonAnimation.h"
+#include "ui/controls/DebugPanel.h"
 #include "ui/controls/Pages.h"
 #include "ui/controls/Switcher.h"
 #include "ui/pageslayout/Page.h"
+#include "ui/pageslayout/PageLayoutTester.h"
 #include "ui/pageslayout/PagesLayoutGroup.h"
 #include "ui/savevalues/SaveValueSlider.h"
 #include "ui/savevalues/SaveValueSwitcher.h"
@@ -291,6 +295,20 @@ TEST_F(PagesLayoutGroupTest, ItemsFillPagesOfNineAndAnItemOpensThePageThatHoldsI
     EXPECT_FLOAT_EQ(group.Target().x, -310.0f);
 }
 
+TEST_F(PagesLayoutGroupTest, TheTesterFillsTheLayoutWithCopiesOfItsSlot) {
+    PagesLayoutGroup& group = MakeGroup();
+    GameObject& slot = Box(*canvasRoot, "Slot", {100, 100});
+    auto& tester = canvasRoot->AddComponent<Tessel::UI::PagesLayout::PageLayoutTester>();
+    tester.slotPrefab = &slot;
+    tester.pagesLayoutGroup = &group;
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(slot.ActiveSelf()) << "the slot itself is hidden";
+    EXPECT_EQ(group.AllItems().size(), 21u);
+    EXPECT_EQ(group.PageCount(), 3);
+    EXPECT_EQ(group.AllPages()[2]->AllItems.size(), 3u);
+    EXPECT_TRUE(group.AllItems()[20]->ActiveInHierarchy());
+}
+
 TEST_F(PagesLayoutGroupTest, ASwipeTurnsThePageButOnePageIgnoresDrags) {
     PagesLayoutGroup& group = MakeGroup();
     Wake(std::move(canvasRoot));
@@ -308,6 +326,35 @@ TEST_F(PagesLayoutGroupTest, ASwipeTurnsThePageButOnePageIgnoresDrags) {
     StepSeconds(1.5f);
     EXPECT_NEAR(RectTransform::Of(group.GetGameObject())->anchoredPosition.x,
                 group.GetXPosBasedOnPage(2), 1.0f);
+}
+
+TEST_F(ControlsPartsTest, AnAnimatedButtonGrowsUnderThePointerAndShrinksBackWhilePaused) {
+    GameObject& b = Box(*canvasRoot, "Button", {200, 100});
+    b.AddComponent<Image>();
+    b.AddComponent<Tessel::UI::ButtonAnimation>();
+    Wake(std::move(canvasRoot));
+    SetTimeScale(0.0f);
+    MoveTo(kCentre);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.1f, 1e-3f);
+    MoveTo({20, 20});
+    StepSeconds(0.3f);
+    EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(ControlsPartsTest, TheDebugPanelShowsOnlyWhileDebugControlIsOn) {
+    GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
+    GameObject& panel = Box(holder, "Panel", {100, 100});
+    holder.AddComponent<Tessel::UI::DebugPanel>().panel = &panel;
+    Tessel::Core::DebugFlags::Set(false, false);
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, true);
+    Step();
+    EXPECT_TRUE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
+    Step();
+    EXPECT_FALSE(panel.ActiveSelf());
 }
 
 }  // namespace
