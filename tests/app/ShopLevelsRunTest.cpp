@@ -26,11 +26,12 @@ protected:
         dump = J::parse(AppTest::ReadFile(dir / "dump.json"));
         return r;
     }
-    // The dumped object whose path ends with `suffix`.
-    const J& Object(const std::string& suffix) {
+    // The dumped object whose path ends with `suffix` (and starts with `under`: the level
+    // slots share their names with the level being played).
+    const J& Object(const std::string& suffix, const std::string& under = "") {
         for (const auto& o : dump["objects"]) {
             const auto path = o["path"].get<std::string>();
-            if (path.size() >= suffix.size() &&
+            if (path.rfind(under, 0) == 0 && path.size() >= suffix.size() &&
                 path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
                 return o;
         }
@@ -39,8 +40,8 @@ protected:
         return none;
     }
     // A script line pair tapping the centre of `suffix` (as the last dump placed it).
-    std::string Tap(int frame, const std::string& suffix) {
-        const J& rect = Object(suffix)["screenRect"];
+    std::string Tap(int frame, const std::string& suffix, const std::string& under = "") {
+        const J& rect = Object(suffix, under)["screenRect"];
         EXPECT_TRUE(rect.is_array()) << suffix;
         if (!rect.is_array())
             return "";
@@ -52,6 +53,7 @@ protected:
     }
     std::map<std::string, J> Store() { return AppTest::StoreValues(dump); }
 
+    static constexpr const char* kLevels = "Canvas/Levels/";
     static constexpr const char* kShop = "Canvas/Shop/Panel/Content/ShopScreen/Viewport/Strip";
 
     AppTest::TempDir dir;
@@ -114,11 +116,11 @@ TEST_F(ShopLevelsRunTest, ATapOnAReachedLevelSlotReplaysThatLevel) {
     ASSERT_EQ(Store()["CurrentLevelKey"], 2);
     const std::string opened = Tap(5, "Canvas/Start/LevelsButton");
     Run(opened, 40);
-    EXPECT_EQ(Object("/Level 1")["hitTestable"], true);
-    EXPECT_EQ(Object("/Level 2/Current")["active"], true);
-    EXPECT_EQ(Object("/Level 3")["hitTestable"], false) << "not reached";
+    EXPECT_EQ(Object("/Level 1", kLevels)["hitTestable"], true);
+    EXPECT_EQ(Object("/Level 2/Current", kLevels)["active"], true);
+    EXPECT_EQ(Object("/Level 3", kLevels)["hitTestable"], false) << "not reached";
 
-    auto r = Run(opened + Tap(30, "/Level 3") + Tap(40, "/Level 1") +
+    auto r = Run(opened + Tap(30, "/Level 3", kLevels) + Tap(40, "/Level 1", kLevels) +
                      "150 key-down LeftShift\n151 key-down S\n152 key-up S\n"
                      "153 key-up LeftShift\n",
                  170);
