@@ -74,9 +74,10 @@ void BM_LevelFrame(benchmark::State& state) {
             input.SetScriptedJoystick({(frame / 30) % 2 == 0 ? 1.0f : -1.0f, 0.0f});
             engine.Frame(kFrame);
             ++frame;
+            const float x = hero->Position().x;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
         }
-        minX = std::min(minX, hero->Position().x);
-        maxX = std::max(maxX, hero->Position().x);
         state.counters["hero_alive"] = hero->IsAlive() ? 1 : 0;
         state.counters["hero_x_range"] = maxX - minX;
         scenes.UnloadAll();

@@ -73,4 +73,17 @@ TEST_F(GameRunTest, ALevelPastTheTemplatesIsABadArgumentAndNothingIsSaved) {
     EXPECT_NE(r.err.find("expects a level number"), std::string::npos) << r.err;
 }
 
+TEST_F(GameRunTest, WalkingIntoTheFirstBeamOfLevelThreeLosesTheLevel) {
+    auto script = dir.Write("walk.input", "0 joystick 0 1\n");
+    ProcessResult r = Run({"--frames", "400", "--level", "3", "--input", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json game = Dump()["game"];
+    EXPECT_EQ(game["state"], "Lose");
+    EXPECT_EQ(game["level"]["template"], "Level 3");
+    EXPECT_EQ(game["player"]["alive"], false);
+    EXPECT_EQ(game["player"]["state"], "PlayerLoseState");
+    EXPECT_LT(game["player"]["position"][2].get<double>(), 6.0) << "stopped at the beam";
+    EXPECT_EQ(r.err.find("Can't Lose"), std::string::npos) << r.err;
+}
+
 }  // namespace

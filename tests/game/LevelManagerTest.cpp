@@ -95,6 +95,20 @@ TEST_F(LevelManagerTest, AnEmptyLevelListIsAContentErrorAndAMissingOneBuildsNoth
     EXPECT_TRUE(log.Contains("levels holds no level template", Platform::LogLevel::Error));
 }
 
+TEST_F(LevelManagerTest, AnEmptyEntryBuildsNothingAndSaysWhich) {
+    BootFramework(2);
+    hero = &Root("Player").AddComponent<GameTest::StandInPlayer>();
+    auto& managerObject = Root("LevelManager");
+    managerObject.SetActive(false);
+    manager = &managerObject.AddComponent<LevelManager>();
+    manager->levels.items.resize(3);  // "levels": [null, null, null]
+    managerObject.SetActive(true);
+    Step(2);
+    EXPECT_EQ(manager->CurrentLevel(), nullptr);
+    EXPECT_EQ(hero->spawns, 0);
+    EXPECT_TRUE(log.Contains("levels entry 2 is empty", Platform::LogLevel::Error));
+}
+
 TEST_F(LevelManagerTest, StartsTheGameOnceAndOnlyFromPreGame) {
     Build(1);
     Step();

@@ -7,6 +7,8 @@
 
 #include "HeroTestSupport.h"
 #include "platform/math/MathUtil.h"
+#include "platform/particles/ParticleSystem.h"
+#include "player/PlayerAnimationEvents.h"
 
 namespace HeroTest {
 namespace {
@@ -122,6 +124,23 @@ TEST_F(HeroScene, SwitchingToTheCurrentStateChangesNothing) {
     EXPECT_EQ(player->CurrentStateName(), "PlayerIdleState");
     EXPECT_TRUE(player->playerIdleState.IsStateActive());
     EXPECT_FALSE(player->playerJumpToPointState.IsStateActive());
+}
+
+TEST_F(HeroScene, FootstepsRaiseDustOnlyWhileTheHeroReallyMoves) {
+    MakeHero();
+    auto& events = body->AddComponent<Player::PlayerAnimationEvents>();
+    events.motor.Reset(motor);
+    auto& dust = Make("Dust", glm::vec3(0.0f), 0, body).AddComponent<ParticleSystem>();
+    dust.playOnAwake = false;
+    events.rightFootParticle.Reset(&dust);
+    Frames(10);
+    events.RightFoot();
+    EXPECT_FALSE(dust.IsEmitting()) << "standing: the pull into the ground is no step";
+    events.LeftFoot();  // no left-foot effect set: nothing to play
+    Steer({0.0f, 1.0f});
+    Frames(10);
+    events.RightFoot();
+    EXPECT_TRUE(dust.IsEmitting());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/GameTestSupport.h"
 #include "game/contracts/FindContract.h"
 #include "platform/effects/LineRenderer.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/motor/CharacterMotor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -143,6 +144,13 @@ protected:
         heroObject.AddComponent<Platform::SphereCollider>().SetIsTrigger(true);
         heroObject.AddComponent<Platform::RigidBody>().SetIsKinematic(true);
         interaction = &heroObject.AddComponent<PlayerInteraction>();
+        auto& feedbacks = heroObject.AddComponent<Platform::FeedbackPlayer>();
+        Platform::FeedbackEffect wait;
+        wait.kind = Platform::FeedbackEffectKind::Wait;
+        wait.duration = 0.1f;
+        feedbacks.effects.push_back(wait);
+        feedbacks.OnComplete.Add([this] { ++pickupFeedbacks; });
+        interaction->collectMoneyFeedbacks.Reset(&feedbacks);
         hero = &heroObject;
     }
     Platform::GameObject& Bill(glm::vec3 p, bool withBill = true) {
@@ -162,6 +170,7 @@ protected:
 
     Platform::GameObject* hero = nullptr;
     PlayerInteraction* interaction = nullptr;
+    int pickupFeedbacks = 0;
 };
 
 TEST_F(MoneyTest, ABillIsPickedUpOnceAndDisappears) {
@@ -173,7 +182,9 @@ TEST_F(MoneyTest, ABillIsPickedUpOnceAndDisappears) {
     EXPECT_TRUE(bill.GetComponent<MoneyBill>()->IsCollected());
     MoveHero({-3, 0, 0});
     MoveHero({0, 0, 0});
+    Step(20);
     EXPECT_EQ(interaction->CollectedCount(), 1);
+    EXPECT_EQ(pickupFeedbacks, 1);
 }
 
 TEST_F(MoneyTest, MoneyWithoutABillAndUntaggedCollidersAreIgnored) {
@@ -186,7 +197,9 @@ TEST_F(MoneyTest, MoneyWithoutABillAndUntaggedCollidersAreIgnored) {
     MoveHero({-3, 0, 0});
     MoveHero({0, 0, 0});
     MoveHero({0, 0, 5});
+    Step(20);
     EXPECT_EQ(interaction->CollectedCount(), 0);
+    EXPECT_EQ(pickupFeedbacks, 0);
     EXPECT_TRUE(bare.ActiveInHierarchy());
     EXPECT_TRUE(untagged.ActiveInHierarchy());
     EXPECT_EQ(log.Count("has no MoneyBill"), 1);
