@@ -17,8 +17,8 @@
 #include "player/PlayerAim.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
-#include "world/WalkPath.h"
 #include "player/web/WebLine.h"
+#include "world/WalkPath.h"
 
 namespace Corvane::Player {
 

@@ -140,16 +140,19 @@ Platform::Routine PlayerIdleState::Shoot(Core::AimResult aimResult,
         animator->SetTrigger("Shoot");
     TimeToShoot = false;
 
-    // 2. Turn to face the target on the ground plane.
+    // 2. Turn to face the target on the ground plane. (The tween is held here and polled:
+    // a lambda owning it inside the co_await would be destroyed twice by GCC 12.)
+    Platform::TweenHandle turn;
     if (Platform::GameObject* object = hitObject.Get()) {
         glm::vec3 look = object->GetTransform().Position() - hero.Position();
         look.y = 0.0f;
-        if (glm::length(look) > 1e-5f) {
-            Platform::TweenHandle turn = Platform::Tweens::Rotate(
+        if (glm::length(look) > 1e-5f)
+            turn = Platform::Tweens::Rotate(
                 hero, Platform::Math::LookRotation(glm::normalize(look)), kShotTurnDuration);
-            co_await Platform::WaitUntil([turn] { return !turn->IsActive(); });
-        }
     }
+    while (turn && turn->IsActive())
+        co_await Platform::NextFrame();
+    turn.reset();
 
     // 3. Wait for the pose's "OnTimeToShoot", or about a second.
     float timer = 0.0f;
