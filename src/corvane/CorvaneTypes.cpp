@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyTypes.h"
 #include "game/GameTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 #include "player/web/WebTypes.h"
@@ -17,6 +18,7 @@ void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     World::RegisterWorldTypes(registry);
     Player::RegisterWebTypes(registry);
     Player::RegisterPlayerTypes(registry);
+    UI::RegisterGameUiTypes(registry);
 }
 
 }  // namespace Corvane

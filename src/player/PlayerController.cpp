@@ -17,6 +17,7 @@
 #include "player/PlayerAim.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
+#include "player/PlayerWebBrain.h"
 #include "player/web/WebLine.h"
 #include "world/WalkPath.h"
 
@@ -55,6 +56,8 @@ void PlayerController::Describe(Platform::TypeBuilder<PlayerController>& t) {
         .Field("playerTimeScale", &PlayerController::playerTimeScale)
         .Field("playerIdleState", &PlayerController::playerIdleState)
         .Field("playerJumpToPointState", &PlayerController::playerJumpToPointState)
+        .Field("webBrain", &PlayerController::webBrain)
+        .Field("jumpAndKillEnemy", &PlayerController::jumpAndKillEnemy)
         .Field("playerLoseState", &PlayerController::playerLoseState)
         .Field("winFeedbacks", &PlayerController::winFeedbacks)
         .Field("loseFeedbacks", &PlayerController::loseFeedbacks);
@@ -70,6 +73,8 @@ void PlayerController::Awake() {
         playerAim.Reset(GetComponent<PlayerAim>());
     if (!motor)
         motor.Reset(GetComponent<Platform::CharacterMotor>());
+    if (!webBrain)
+        webBrain.Reset(GetComponent<PlayerWebBrain>());
     if (!animator)
         animator.Reset(GetComponentInChildren<Platform::Animator>());
     if (Platform::CharacterMotor* m = motor.Get())
@@ -80,6 +85,7 @@ void PlayerController::Awake() {
 
     playerIdleState.SetupState(*this);
     playerJumpToPointState.SetupState(*this);
+    jumpAndKillEnemy.SetupState(*this);
     playerLoseState.SetupState(*this);
     playerIdleState.EnterState(*this);
 }

@@ -30,6 +30,7 @@
 #include "platform/scene/TypeBuilder.h"
 #include "player/PlayerEvent.h"
 #include "player/states/PlayerIdleState.h"
+#include "player/states/PlayerJumpAndKillEnemy.h"
 #include "player/states/PlayerJumpToPointState.h"
 #include "player/states/PlayerLoseState.h"
 
@@ -47,6 +48,7 @@ class PlayerAim;
 class PlayerInput;
 class PlayerState;
 class PlayerTimeScale;
+class PlayerWebBrain;
 class WebLine;
 
 // The motor's last velocity along the ground it stands on (all of it while airborne).
@@ -74,8 +76,10 @@ public:
     Platform::Ref<Platform::CharacterMotor> motor;   // filled from this object when empty
     Platform::Ref<WebLine> webLine;                  // the web the leaps draw; must be set
     Platform::Ref<PlayerTimeScale> playerTimeScale;  // must be set
+    Platform::Ref<PlayerWebBrain> webBrain;          // filled from this object when empty
     States::PlayerIdleState playerIdleState;
     States::PlayerJumpToPointState playerJumpToPointState;
+    States::PlayerJumpAndKillEnemy jumpAndKillEnemy;
     States::PlayerLoseState playerLoseState;
     Platform::Ref<Platform::FeedbackPlayer> winFeedbacks;
     Platform::Ref<Platform::FeedbackPlayer> loseFeedbacks;
@@ -93,6 +97,8 @@ public:
     Player::PlayerTimeScale* PlayerTimeScaleComponent() const { return playerTimeScale.Get(); }
     States::PlayerIdleState& PlayerIdleState() { return playerIdleState; }
     States::PlayerJumpToPointState& PlayerJumpToPointState() { return playerJumpToPointState; }
+    States::PlayerJumpAndKillEnemy& JumpAndKillEnemy() { return jumpAndKillEnemy; }
+    PlayerWebBrain* WebBrain() const { return webBrain.Get(); }
     States::PlayerLoseState& PlayerLoseState() { return playerLoseState; }
 
     // ---- run time ------------------------------------------------------------------------

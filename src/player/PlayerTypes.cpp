@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
+#include "player/PlayerWebBrain.h"
 
 namespace Corvane::Player {
 
@@ -18,6 +19,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
     registry.Register<PlayerController>("PlayerController");
     registry.Register<PlayerInput>("PlayerInput");
     registry.Register<PlayerAim>("PlayerAim");
+    registry.Register<PlayerWebBrain>("PlayerWebBrain");
     registry.Register<PlayerTimeScale>("PlayerTimeScale");
     registry.Register<PlayerCameraVignette>("PlayerCameraVignette");
     registry.Register<PlayerCameraController>("PlayerCameraController");

@@ -1,6 +1,9 @@
 #include "world/WorldTypes.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "world/Bomb.h"
+#include "world/FallObject.h"
+#include "world/FallObjectAimTarget.h"
 #include "world/Laser.h"
 #include "world/MoneyBill.h"
 #include "world/PlayerInteraction.h"
@@ -19,6 +22,9 @@ void RegisterWorldTypes(Platform::TypeRegistry& registry) {
     registry.Register<TestObject>("TestObject");
     registry.Register<PlayerInteraction>("PlayerInteraction");
     registry.Register<Laser>("Laser");
+    registry.Register<Bomb>("Bomb");
+    registry.Register<FallObject>("FallObject");
+    registry.Register<FallObjectAimTarget>("FallObjectAimTarget");
 }
 
 }  // namespace Corvane::World

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/events/DebugFlags.h"
+#include "enemies/Enemy.h"
 #include "game/contracts/FindContract.h"
 #include "game/contracts/IWebShoot.h"
 #include "platform/animation/Animator.h"
@@ -16,6 +18,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
+#include "player/PlayerWebBrain.h"
 #include "player/web/WebProjectile.h"
 #include "world/WalkPath.h"
 
@@ -92,8 +95,22 @@ void PlayerIdleState::OnUpdateState(float dt) {
 }
 
 bool PlayerIdleState::TryEnemyAimPress(const Core::AimResult& snapshot) {
-    (void)snapshot;
-    return false;
+    EnemySystem::Enemy* enemy = Core::FindContract<EnemySystem::Enemy>(snapshot.Hit);
+    Core::IAimTarget* target = snapshot.AimTarget.Get();
+    if (!enemy || !target)
+        return false;
+    // Both kill types leap at the enemy and strike: the brain is asked so that its answer
+    // can be logged and tested, the grab is reached through the grab state alone.
+    if (PlayerWebBrain* brain = _player->WebBrain()) {
+        const auto type = brain->GetEnemyKillType(snapshot, *enemy);
+        if (Tessel::Core::DebugFlags::DebugMode())
+            Platform::Log::Info(
+                "Kill type <color=White>{}</color>",
+                type == PlayerWebBrain::EnemyKillType::Grab ? "Grab" : "MoveToEnemy");
+    }
+    _player->JumpAndKillEnemy().KillEnemy(*enemy, target->GetInteractPoint(snapshot.Hit.point),
+                                          snapshot);
+    return true;
 }
 
 void PlayerIdleState::OnAimButtonPressed() {
