@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
+#include "ui/actions/ActionTypes.h"
 #include "player/PlayerAim.h"
 
 namespace {
@@ -115,6 +116,7 @@ BENCHMARK(BM_AimSearch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 int main(int argc, char** argv) {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
     Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
+    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
     Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
     Platform::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);

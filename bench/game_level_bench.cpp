@@ -28,6 +28,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/Store.h"
+#include "ui/actions/ActionTypes.h"
 
 namespace {
 
@@ -97,13 +98,14 @@ BENCHMARK(BM_LevelFrame)
 int main(int argc, char** argv) {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
     Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
+    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
     Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
     Platform::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
     BenchSummary::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     std::printf("\nmedian frame per level (goal: under 300 us)\n");
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 10; ++level) {
         const std::string name = "BM_LevelFrame/level:" + std::to_string(level);
         double ns = recorder.Ns(name + "/repeats:5");
         if (ns < 0)
