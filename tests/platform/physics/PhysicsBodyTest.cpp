@@ -56,7 +56,8 @@ TEST_F(PhysicsScene, EachForceModeChangesTheVelocityByItsOwnRule) {
     };
     int i = 0;
     for (const ForceCase& c : cases) {
-        BoxCollider& box = Box("Body" + std::to_string(i), {10.0f * i++, 0, 0});
+        const int n = i++;
+        BoxCollider& box = Box("Body" + std::to_string(n), {10.0f * n, 0, 0});
         RigidBody& body = Dynamic(box.GetGameObject(), 2.0f);
         body.SetUseGravity(false);
         body.AddForce({10, 0, 0}, c.mode);
