@@ -1,0 +1,124 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+// stb_image's functions stay private to this file; other users include their own copy.
+#define STBI_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <fstream>
+#include <iterator>
+
+namespace Platform {
+
+namespace {
+// Each sprite is framed by copies of its own edge pixels, so linear filtering at its
+// border never picks up a neighbour.
+constexpr int kPadding = 2;
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(std::filesystem::path contentDir, int pageSize)
+    : _dir(std::move(contentDir)), _pageSize(std::max(pageSize, 16)) {
+    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+    _white = Pack({8, 8}, white.data());
+    // Every corner samples the patch's middle, which filtering leaves pure white.
+    _white.uvMin = _white.uvMax = (_white.uvMin + _white.uvMax) * 0.5f;
+}
+
+bool SpriteAtlas::PlaceOn(Page& page, glm::ivec2 padded, glm::ivec2& at) {
+    if (padded.x > page.size.x || padded.y > page.size.y)
+        return false;
+    if (page.shelfX + padded.x > page.size.x) {
+        page.shelfY += page.shelfHeight;
+        page.shelfX = 0;
+        page.shelfHeight = 0;
+    }
+    if (page.shelfY + padded.y > page.size.y)
+        return false;
+    at = {page.shelfX, page.shelfY};
+    page.shelfX += padded.x;
+    page.shelfHeight = std::max(page.shelfHeight, padded.y);
+    return true;
+}
+
+SpriteRegion SpriteAtlas::Pack(glm::ivec2 size, const std::uint8_t* rgba) {
+    const glm::ivec2 padded = size + 2 * kPadding;
+    int index = -1;
+    glm::ivec2 at(0);
+    for (std::size_t i = 0; i < _pages.size() && index < 0; ++i) {
+        if (PlaceOn(_pages[i], padded, at))
+            index = static_cast<int>(i);
+    }
+    if (index < 0) {
+        Page page;
+        page.size = glm::max(glm::ivec2(_pageSize), padded);
+        page.rgba.assign(static_cast<std::size_t>(page.size.x) * page.size.y * 4, 0);
+        page.dirtyLast = page.size.y;
+        _pages.push_back(std::move(page));
+        index = static_cast<int>(_pages.size()) - 1;
+        PlaceOn(_pages.back(), padded, at);
+    }
+    Page& page = _pages[static_cast<std::size_t>(index)];
+    for (int y = 0; y < padded.y; ++y) {
+        const int sy = std::clamp(y - kPadding, 0, size.y - 1);
+        // Rows of the image are top first; the page keeps them so, and the texture
+        // coordinates below flip to match.
+        for (int x = 0; x < padded.x; ++x) {
+            const int sx = std::clamp(x - kPadding, 0, size.x - 1);
+            const std::uint8_t* src = rgba + (static_cast<std::size_t>(sy) * size.x + sx) * 4;
+            std::uint8_t* dst =
+                &page.rgba[(static_cast<std::size_t>(at.y + y) * page.size.x + at.x + x) * 4];
+            std::copy(src, src + 4, dst);
+        }
+    }
+    page.dirtyFirst = std::min(page.dirtyFirst, at.y);
+    page.dirtyLast = std::max(page.dirtyLast, at.y + padded.y);
+    SpriteRegion r;
+    r.page = index;
+    r.size = size;
+    const glm::vec2 inv = 1.0f / glm::vec2(page.size);
+    // v grows downwards in the page; uvMin is the sprite's bottom-left as drawn.
+    r.uvMin = glm::vec2(at.x + kPadding, at.y + kPadding + size.y) * inv;
+    r.uvMax = glm::vec2(at.x + kPadding + size.x, at.y + kPadding) * inv;
+    return r;
+}
+
+const SpriteRegion& SpriteAtlas::Add(const std::string& name, glm::ivec2 size,
+                                     const std::vector<std::uint8_t>& rgba) {
+    std::optional<SpriteRegion>& slot = _sprites[name];
+    slot = Pack(size, rgba.data());
+    return *slot;
+}
+
+const SpriteRegion* SpriteAtlas::Find(const std::string& name) {
+    if (auto it = _sprites.find(name); it != _sprites.end())
+        return it->second ? &*it->second : nullptr;
+    std::optional<SpriteRegion>& slot = _sprites[name];
+    const std::filesystem::path file = _dir / "sprites" / (name + ".png");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = bytes.empty()
+                          ? nullptr
+                          : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
+                                                  &h, &channels, 4);
+    if (!pixels) {
+        Log::Error("Sprite \"{}\" cannot be drawn: \"{}\" {}", name, file.string(),
+                   bytes.empty() ? "is missing or empty" : stbi_failure_reason());
+        return nullptr;
+    }
+    slot = Pack({w, h}, pixels);
+    stbi_image_free(pixels);
+    return &*slot;
+}
+
+}  // namespace Platform
