@@ -15,6 +15,7 @@
 #include "platform/app/WindowRunner.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
 
 namespace Corvane::App {
@@ -97,11 +98,20 @@ int Run(const AppOptions& options) {
             Log::Error("The input script has an error; the run did not start");
             return kExitBadInput;
         }
+        if (options.headless && script->TakesScreenshots()) {
+            Log::Error(
+                "{}: screenshots need a window, and --headless runs have none "
+                "(SDL_VIDEODRIVER=offscreen gives one without a display); the run did not "
+                "start",
+                options.inputScript->string());
+            return kExitBadInput;
+        }
     }
 
     // The window outlives the engine, so objects that let go of GL resources in their
     // OnDestroy still have a context.
     std::unique_ptr<Platform::GameWindow> window;
+    std::unique_ptr<Platform::Renderer> renderer;  // goes before the window's context
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
@@ -133,6 +143,11 @@ int Run(const AppOptions& options) {
             Log::Error("{}", error);
             return kExitPlatformFailure;
         }
+        renderer = Platform::Renderer::Create(paths.contentDir, error);
+        if (!renderer) {
+            Log::Error("cannot draw in this window: {}", error);
+            return kExitPlatformFailure;
+        }
     }
 
     engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
@@ -151,12 +166,13 @@ int Run(const AppOptions& options) {
     settings.frames = options.frames;
     settings.frameTime = options.frameTime;
     settings.script = script ? &*script : nullptr;
+    Platform::RunResult result;
     if (options.headless)
-        Platform::HeadlessRunner::Run(engine, settings);
+        result = Platform::HeadlessRunner::Run(engine, settings);
     else
-        Platform::WindowRunner::Run(engine, *window, settings);
+        result = Platform::WindowRunner::Run(engine, *window, *renderer, settings);
 
-    int status = kExitCompleted;
+    int status = result.screenshotFailed ? kExitPlatformFailure : kExitCompleted;
     if (options.dumpFile &&
         !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store()))
         status = kExitPlatformFailure;
