@@ -16,6 +16,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/store/Store.h"
 
 namespace Corvane::App {
@@ -111,7 +112,8 @@ int Run(const AppOptions& options) {
     // The window outlives the engine, so objects that let go of GL resources in their
     // OnDestroy still have a context.
     std::unique_ptr<Platform::GameWindow> window;
-    std::unique_ptr<Platform::Renderer> renderer;  // goes before the window's context
+    std::unique_ptr<Platform::Renderer> renderer;     // goes before the window's context
+    std::unique_ptr<Platform::UiRenderer> interface;  // and this before the renderer
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
@@ -148,6 +150,14 @@ int Run(const AppOptions& options) {
             Log::Error("cannot draw in this window: {}", error);
             return kExitPlatformFailure;
         }
+        interface = Platform::UiRenderer::Create(renderer->GL(), paths.contentDir, error);
+        if (!interface) {
+            Log::Error("cannot draw in this window: {}", error);
+            return kExitPlatformFailure;
+        }
+        renderer->drawInterface = [ui = interface.get()](const Platform::FrameContext& frame) {
+            ui->Draw(frame);
+        };
     }
 
     engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
