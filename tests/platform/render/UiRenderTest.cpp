@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
@@ -45,10 +47,20 @@ std::filesystem::path ContentWithSprite() {
 
 class UiRenderTest : public ::testing::Test {
 protected:
+    // An invisible window with a real context, display or not, whatever driver the
+    // suite runs under (it picks the dummy one, which has no GL).
     static void SetUpTestSuite() {
-        // An invisible window with a real context, display or not.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const char* was = std::getenv("SDL_VIDEODRIVER");
+        savedDriver = was ? std::optional<std::string>(was) : std::nullopt;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+    static void TearDownTestSuite() {
+        if (savedDriver)
+            setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+    static inline std::optional<std::string> savedDriver;
 
     std::filesystem::path content = ContentWithSprite();
     std::unique_ptr<GameWindow> window;
