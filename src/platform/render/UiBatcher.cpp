@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,6 +31,12 @@ float GroupAlpha(const RectTransform& rect, float above) {
             a = 1.0f;
     }
     return a * own;
+}
+
+// A point of a rectangle (z 0) through a matrix whose last row is 0 0 0 1, as the
+// canvases' are.
+glm::vec3 Apply(const glm::mat4& m, glm::vec2 p) {
+    return glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + glm::vec3(m[3]);
 }
 
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
@@ -98,7 +105,14 @@ void UiBatcher::DrawCanvas(const Canvas& canvas, bool world) {
 void UiBatcher::DrawTree(const GameObject& object, const RectTransform& rect, const Element& e) {
     if (e.alpha > 0.0f) {
         for (const Graphic* g : rect.Graphics()) {
-            if (const auto* image = dynamic_cast<const Image*>(g))
+            // The exact type first: a cast through the hierarchy costs more than the
+            // drawing of a plain rectangle.
+            const std::type_info& type = typeid(*g);
+            if (type == typeid(Image))
+                DrawImage(static_cast<const Image&>(*g), e);
+            else if (type == typeid(Text))
+                DrawText(static_cast<const Text&>(*g), e);
+            else if (const auto* image = dynamic_cast<const Image*>(g))
                 DrawImage(*image, e);
             else if (const auto* text = dynamic_cast<const Text*>(g))
                 DrawText(*text, e);
@@ -119,7 +133,7 @@ void UiBatcher::DrawTree(const GameObject& object, const RectTransform& rect, co
     }
 }
 
-std::uint32_t UiBatcher::Begin(int page, std::size_t vertexCount) {
+std::uint32_t UiBatcher::Begin(int page) {
     std::vector<UiDraw>& draws = _out->draws;
     if (draws.empty() || draws.back().world != _world || (page >= 0 && draws.back().page != page)) {
         // A run of glyphs alone may take whatever page comes next.
@@ -134,7 +148,6 @@ std::uint32_t UiBatcher::Begin(int page, std::size_t vertexCount) {
         }
     }
     const auto base = static_cast<std::uint32_t>(_out->vertices.size());
-    _out->vertices.reserve(_out->vertices.size() + vertexCount);
     return base;
 }
 
@@ -142,15 +155,17 @@ void UiBatcher::Quad(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec2 u
                      const glm::vec4& color, int page) {
     if (hi.x <= lo.x || hi.y <= lo.y)
         return;
-    const std::uint32_t base = Begin(page, 4);
+    const std::uint32_t base = Begin(page);
     const float glyph = page < 0 ? 1.0f : 0.0f;
-    auto put = [&](glm::vec2 p, glm::vec2 uv) {
-        _out->vertices.push_back({glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)), uv, color, glyph});
-    };
-    put(lo, uvLo);
-    put({lo.x, hi.y}, {uvLo.x, uvHi.y});
-    put(hi, uvHi);
-    put({hi.x, lo.y}, {uvHi.x, uvLo.y});
+    // Rectangles are flat (z 0): the matrix's x and y axes and its origin place them.
+    const glm::vec3 corner = Apply(m, lo);
+    const glm::vec3 across = glm::vec3(m[0]) * (hi.x - lo.x);
+    const glm::vec3 up = glm::vec3(m[1]) * (hi.y - lo.y);
+    std::vector<UiVertex>& v = _out->vertices;
+    v.push_back({corner, uvLo, color, glyph});
+    v.push_back({corner + up, {uvLo.x, uvHi.y}, color, glyph});
+    v.push_back({corner + across + up, uvHi, color, glyph});
+    v.push_back({corner + across, {uvHi.x, uvLo.y}, color, glyph});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         _out->indices.push_back(base + i);
     _out->draws.back().indexCount += 6;
@@ -233,11 +248,10 @@ void UiBatcher::DrawImage(const Image& image, const Element& e) {
                     points.push_back(SquareEdge(a));
             }
             points.push_back(SquareEdge(begin + sweep));
-            const std::uint32_t base = Begin(region.page, points.size() + 1);
+            const std::uint32_t base = Begin(region.page);
             auto put = [&](glm::vec2 f) {
                 const glm::vec2 p = Lerp(lo, hi, f);
-                _out->vertices.push_back({glm::vec3(e.matrix * glm::vec4(p, 0.0f, 1.0f)),
-                                          Lerp(uvLo, uvHi, f), color, 0.0f});
+                _out->vertices.push_back({Apply(e.matrix, p), Lerp(uvLo, uvHi, f), color, 0.0f});
             };
             put(glm::vec2(0.5f));
             for (glm::vec2 f : points)
@@ -302,7 +316,7 @@ void UiBatcher::DrawText(const Text& text, const Element& e) {
             if (!g || g->size.x <= 0 || g->size.y <= 0)
                 continue;
             if (snap) {
-                const glm::vec2 at = glm::vec2(m * glm::vec4(origin, 0.0f, 1.0f));
+                const glm::vec2 at = glm::vec2(Apply(m, origin));
                 const glm::vec2 base(std::round(at.x), std::round(at.y));
                 const glm::vec2 lo(base.x + g->offset.x, base.y - g->offset.y - g->size.y);
                 const glm::vec2 hi = lo + glm::vec2(g->size);

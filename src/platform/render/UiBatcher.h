@@ -56,7 +56,7 @@ private:
 
     // Appends vertices and indices to the current draw (starting a new one when the
     // space or the sprite page changes; page -1: any page, as glyphs are).
-    std::uint32_t Begin(int page, std::size_t vertexCount);
+    std::uint32_t Begin(int page);
     void Quad(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
               const glm::vec4& color, int page);
     // Pixels per rectangle unit where `m` puts the rectangle's origin (screen space:
