@@ -343,11 +343,9 @@ void WorldRenderer::Draw(const FrameContext& frame, const FrameItems& list) {
     const glm::vec3 background(camera.backgroundColor);
     const glm::vec3 cameraPosition = camera.GetTransform().Position();
 
-    // The light comes from above, over the viewer's left shoulder, so shadows fall ahead
-    // and to the right, where the player reads them.
-    const glm::vec3 toLight = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.55f));
-    const glm::vec3 lightColor(0.78f, 0.75f, 0.70f);
-    const glm::vec3 sky = Saturate(glm::mix(background, glm::vec3(1.0f), 0.55f) * 0.62f);
+    const glm::vec3 toLight = kSunDirection;
+    const glm::vec3 lightColor(0.66f, 0.63f, 0.58f);
+    const glm::vec3 sky = Saturate(glm::mix(background, glm::vec3(1.0f), 0.55f) * 0.55f);
     const glm::vec3 ground =
         Saturate(glm::mix(background, glm::vec3(0.35f, 0.3f, 0.28f), 0.5f) * 0.55f);
 
