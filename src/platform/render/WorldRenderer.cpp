@@ -85,7 +85,7 @@ bool WorldRenderer::Impl::Build(std::string& error) {
     if (!mesh.Build(gl, "world", kMeshVertex, kMeshFragment, error) ||
         !shadow.Build(gl, "shadow", kShadowVertex, kShadowFragment, error) ||
         !background.Build(gl, "background", kBackgroundVertex, kBackgroundFragment, error) ||
-        !outline.Build(gl, "outline", kOutlineVertex, kFlatFragment, error))
+        !outline.Build(gl, "outline", kOutlineVertex, kOutlineFragment, error))
         return false;
     gl.GenVertexArrays(1, &emptyVao);
 
@@ -254,13 +254,17 @@ void WorldRenderer::Impl::DrawOutlines(const FrameContext& frame, const FrameIte
                                        const glm::mat4& viewProjection) {
     if (list.outlines.empty())
         return;
+    // Every outlined mesh at once, instanced by mesh: its outline's colour and width ride
+    // in the instance (the width where the texture offset goes).
+    const float scale =
+        static_cast<float>(frame.pixelSize.y) / static_cast<float>(std::max(frame.windowSize.y, 1));
+    items.clear();
     std::vector<MeshRenderer*> found;
     for (Outline* o : list.outlines) {
         if (o->width <= 0.0f || o->color.a <= 0.0f)
             continue;
         found.clear();
         o->GetGameObject().GetComponentsInChildren(found);
-        items.clear();
         for (MeshRenderer* r : found) {
             if (!r->IsActiveAndEnabled())
                 continue;
@@ -271,57 +275,52 @@ void WorldRenderer::Impl::DrawOutlines(const FrameContext& frame, const FrameIte
             DrawItem item;
             item.gpu = &meshes.Get(shared);
             item.instance.model = r->GetGameObject().GetTransform().LocalToWorldMatrix();
+            item.instance.color = o->color;
+            item.instance.textureTransform = glm::vec4(o->width * scale, 0, 0, 0);
             items.push_back(item);
         }
-        if (items.empty())
-            continue;
-        instances.clear();
-        for (const auto& item : items)
-            instances.push_back(item.instance);
-        meshes.SetInstances(instances.data(), instances.size());
-        outline.Use();
-        gl.UniformMatrix4fv(outline.Uniform("uViewProjection"), 1, GL_FALSE,
-                            glm::value_ptr(viewProjection));
-        gl.Uniform2f(outline.Uniform("uViewport"), static_cast<float>(frame.pixelSize.x),
-                     static_cast<float>(frame.pixelSize.y));
-        const float scale = static_cast<float>(frame.pixelSize.y) /
-                            static_cast<float>(std::max(frame.windowSize.y, 1));
-        // The object itself into the stencil, then the shell around it outside that.
-        gl.Enable(GL_STENCIL_TEST);
-        gl.Clear(GL_STENCIL_BUFFER_BIT);
-        gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
-        gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        gl.DepthMask(GL_FALSE);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Uniform1f(outline.Uniform("uWidth"), 0.0f);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            meshes.Bind(*items[i].gpu, i);
-            gl.DrawElementsInstanced(GL_TRIANGLES, items[i].gpu->indexCount, GL_UNSIGNED_INT,
-                                     nullptr, 1);
-            ++frame.stats.drawCalls;
-        }
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl.StencilFunc(GL_NOTEQUAL, 1, 0xFF);
-        gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.Disable(GL_CULL_FACE);
-        gl.Uniform1f(outline.Uniform("uWidth"), o->width * scale);
-        gl.Uniform4fv(outline.Uniform("uColor"), 1, glm::value_ptr(o->color));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            meshes.Bind(*items[i].gpu, i);
-            gl.DrawElementsInstanced(GL_TRIANGLES, items[i].gpu->indexCount, GL_UNSIGNED_INT,
-                                     nullptr, 1);
-            ++frame.stats.drawCalls;
-            frame.stats.triangles += items[i].gpu->indexCount / 3;
-        }
-        gl.BindVertexArray(0);
-        gl.Disable(GL_STENCIL_TEST);
-        gl.Disable(GL_BLEND);
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthMask(GL_TRUE);
     }
+    if (items.empty())
+        return;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.gpu < b.gpu; });
+    instances.clear();
+    viewBatches.clear();
+    for (const DrawItem& item : items) {
+        if (viewBatches.empty() || viewBatches.back().gpu != item.gpu)
+            viewBatches.push_back({item.gpu, 0, instances.size(), 0});
+        instances.push_back(item.instance);
+        ++viewBatches.back().count;
+    }
+    meshes.SetInstances(instances.data(), instances.size());
+
+    outline.Use();
+    gl.UniformMatrix4fv(outline.Uniform("uViewProjection"), 1, GL_FALSE,
+                        glm::value_ptr(viewProjection));
+    gl.Uniform2f(outline.Uniform("uViewport"), static_cast<float>(frame.pixelSize.x),
+                 static_cast<float>(frame.pixelSize.y));
+    // The objects themselves into the stencil, then the shells around them outside it.
+    gl.Enable(GL_STENCIL_TEST);
+    gl.Clear(GL_STENCIL_BUFFER_BIT);
+    gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Uniform1f(outline.Uniform("uGrow"), 0.0f);
+    DrawBatches(viewBatches, outline, false, frame.stats);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Disable(GL_CULL_FACE);
+    gl.Uniform1f(outline.Uniform("uGrow"), 1.0f);
+    DrawBatches(viewBatches, outline, false, frame.stats);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
 }
 
 std::unique_ptr<WorldRenderer> WorldRenderer::Create(const Gl& gl, std::string& error) {
