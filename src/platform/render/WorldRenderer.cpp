@@ -33,6 +33,7 @@ struct DrawItem {
     float depth = 0.0f;  // distance in front of the camera
     bool transparent = false;
     bool inView = false;
+    bool inLight = false;  // inside the shadow map's box
 };
 
 struct Batch {
@@ -71,7 +72,7 @@ struct WorldRenderer::Impl {
 
     bool Build(std::string& error);
     void Collect(const FrameContext& frame, const FrameItems& list, const Frustum& view,
-                 const glm::mat4& viewMatrix);
+                 const Frustum& light, const glm::mat4& viewMatrix);
     void MakeBatches();
     void DrawBatches(const std::vector<Batch>& batches, const Shader& shader, bool textured,
                      RenderStats& stats);
@@ -115,7 +116,8 @@ bool WorldRenderer::Impl::Build(std::string& error) {
 }
 
 void WorldRenderer::Impl::Collect(const FrameContext& frame, const FrameItems& list,
-                                  const Frustum& view, const glm::mat4& viewMatrix) {
+                                  const Frustum& view, const Frustum& light,
+                                  const glm::mat4& viewMatrix) {
     items.clear();
     std::size_t blendedSlot = 0;
     for (MeshRenderer* renderer : list.meshes) {
@@ -154,6 +156,7 @@ void WorldRenderer::Impl::Collect(const FrameContext& frame, const FrameItems& l
         const glm::mat3 m(item.instance.model);
         const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
         item.inView = view.Intersects(centre, gpu->boundsRadius * scale);
+        item.inLight = light.Intersects(centre, gpu->boundsRadius * scale);
         item.depth = -(viewMatrix * glm::vec4(centre, 1.0f)).z;
         if (item.inView)
             ++frame.stats.objectsDrawn;
@@ -189,7 +192,7 @@ void WorldRenderer::Impl::MakeBatches() {
         if (!item.transparent && item.inView)
             add(viewBatches, item);
     for (const DrawItem& item : items)
-        if (!item.transparent)
+        if (!item.transparent && item.inLight)
             add(shadowBatches, item);
     for (const DrawItem& item : items)
         if (item.transparent && item.inView)
@@ -359,12 +362,12 @@ void WorldRenderer::Draw(const FrameContext& frame, const FrameItems& list) {
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++frame.stats.drawCalls;
 
-    r.Collect(frame, list, Frustum(viewProjection), view);
+    const glm::mat4 light = r.LightMatrix(camera, toLight);
+    r.Collect(frame, list, Frustum(viewProjection), Frustum(light), view);
     r.MakeBatches();
 
     // The view flips z (the engine's +Z forward into GL's -Z), which mirrors the winding.
     const GLenum front = glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW;
-    const glm::mat4 light = r.LightMatrix(camera, toLight);
 
     // Shadow map: every opaque mesh, seen from the light.
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);

@@ -28,8 +28,10 @@ out vec4 vLight;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
-    vNormal = normalize(normalMatrix * aNormal);
+    // Rotation and scale: the inverse transpose is the matrix over the squared scales.
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
     vWorld = world.xyz;
     vUv = aUv * aTextureTransform.zw + aTextureTransform.xy;
     vColor = aColor * aInstanceColor;
@@ -148,7 +150,9 @@ out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 clip = uViewProjection * model * vec4(aPosition, 1.0);
-    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 normal = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
     vec2 direction = (uViewProjection * vec4(normal, 0.0)).xy;
     float length2 = dot(direction, direction);
     if (length2 > 1e-10)
