@@ -20,6 +20,7 @@
 #include "platform/mesh/Material.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshRenderer.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/scene/Scene.h"
@@ -217,6 +218,34 @@ TEST_F(RenderTest, EffectsDrawWhereTheirDataSays) {
     const Rgb beam = At((laser.WorldPosition(0) + laser.WorldPosition(1)) * 0.5f);
     EXPECT_GT(beam.r, 0.8f);
     EXPECT_LT(beam.g, 0.5f);
+
+    // The splat sprite on the floor, in its tint, until it is switched off.
+    GameObject& splat = Object("Splat");
+    const Rgb sprite = At(splat.GetTransform().Position());
+    EXPECT_GT(sprite.g, sprite.r + 0.3f);
+    EXPECT_GT(sprite.g, sprite.b + 0.3f);
+
+    // The dust: soft white billboards above the emitter, gone once cleared.
+    ParticleSystem& dust = *Object("Dust").GetComponent<ParticleSystem>();
+    auto whitePixels = [&] {
+        const glm::vec2 c(MainCamera().WorldToScreenPoint(dust.GetTransform().Position()));
+        int n = 0;
+        for (float dx = -80; dx <= 80; dx += 2)
+            for (float dy = -20; dy <= 140; dy += 2) {
+                const Rgb p = Pixel(c + glm::vec2(dx, dy));
+                n += p.r > 0.9f && p.g > 0.9f && p.b > 0.85f;
+            }
+        return n;
+    };
+    dust.Simulate(0.5f);
+    Draw();
+    ASSERT_GT(dust.ParticleCount(), 5);
+    EXPECT_GT(whitePixels(), 10);
+    dust.Stop(true);
+    splat.SetActive(false);
+    Draw();
+    EXPECT_EQ(whitePixels(), 0);
+    EXPECT_LT(Distance(At(splat.GetTransform().Position()), kFloor), 0.2f);
 
     // The vignette darkens the corners and leaves the middle.
     const Rgb corner = Pixel({3.0f, 3.0f}), middle = Pixel({360.0f, 640.0f});
