@@ -16,25 +16,30 @@ const std::string kContent = std::string(CORVANE_TEST_DIR) + "/platform/render/c
 const std::map<std::string, std::string> kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"},
                                                        {"SDL_AUDIODRIVER", "dummy"}};
 
-TEST(ScreenshotRun, AWindowedRunWritesThePictureOfTheFrame) {
-    TempDir dir;
-    const auto shot = dir / "world.png";
-    auto script = dir.Write("run.input", "2 screenshot " + shot.string() + "\n3 quit\n");
-    ProcessResult r = RunCorvane(
-        {"--content", kContent, "--input", script.string(), "--data-dir", (dir / "data").string()},
-        kOffscreen);
-    if (r.exitCode == 1 && r.err.find("cannot") != std::string::npos)
-        GTEST_SKIP() << "no window or GL context here: " << r.err;
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    Platform::ImageData image;
-    std::string error;
-    ASSERT_TRUE(Platform::ReadImageFile(shot, image, error)) << error;
-    EXPECT_EQ(image.size, glm::ivec2(720, 1280));
-    // Rows from the bottom: the top row is the last, and it shows the sky-blue background,
-    // not the window's old dark clear colour.
-    const std::uint8_t* top = &image.rgba[(static_cast<std::size_t>(1279) * 720 + 360) * 4];
-    EXPECT_GT(top[2], 150);
-    EXPECT_GT(top[2], top[0]);
+TEST(ScreenshotRun, AWindowedRunWritesThePictureOfTheFrameOnEitherContext) {
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
+        TempDir dir;
+        const auto shot = dir / "world.png";
+        auto script = dir.Write("run.input", "2 screenshot " + shot.string() + "\n3 quit\n");
+        std::vector<std::string> args = {"--content",     kContent,     "--input",
+                                         script.string(), "--data-dir", (dir / "data").string()};
+        if (gles)
+            args.push_back("--gles");
+        ProcessResult r = RunCorvane(args, kOffscreen);
+        if (r.exitCode == 1 && r.err.find("cannot") != std::string::npos)
+            GTEST_SKIP() << "no window or GL context here: " << r.err;
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        Platform::ImageData image;
+        std::string error;
+        ASSERT_TRUE(Platform::ReadImageFile(shot, image, error)) << error;
+        EXPECT_EQ(image.size, glm::ivec2(720, 1280));
+        // Rows from the bottom: the top row is the last, and it shows the sky-blue
+        // background, not the window's old dark clear colour.
+        const std::uint8_t* top = &image.rgba[(static_cast<std::size_t>(1279) * 720 + 360) * 4];
+        EXPECT_GT(top[2], 150);
+        EXPECT_GT(top[2], top[0]);
+    }
 }
 
 TEST(ScreenshotRun, AHeadlessRunRefusesAScriptThatTakesScreenshots) {

@@ -38,19 +38,23 @@ float Distance(Rgb a, glm::vec3 b) {
     return glm::length(glm::vec3(a.r, a.g, a.b) - b);
 }
 
-class RenderTest : public ::testing::Test {
+// Run on both contexts the game draws through: OpenGL 3.3 core and OpenGL ES 3.0.
+class RenderTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         // Never a visible window, even on a desktop.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = GameWindow::Open(WindowOptions{}, error);
+        WindowOptions options;
+        options.gles = GetParam();
+        window = GameWindow::Open(options, error);
         if (!window)
             GTEST_SKIP() << "no GL context here: " << error;
         renderer = Renderer::Create(kContent, error);
         if (!renderer && error.find("too old") != std::string::npos)
             GTEST_SKIP() << error;
         ASSERT_TRUE(renderer) << error;
+        ASSERT_EQ(renderer->GL().gles, GetParam());
         std::vector<ContentError> errors;
         ASSERT_TRUE(library.Load(Engine::Assets(), errors));
         Engine::Scenes().SetSource(&library);
@@ -104,7 +108,7 @@ protected:
 
 const glm::vec3 kFloor(0.85f, 0.80f, 0.70f);
 
-TEST_F(RenderTest, TheFloorObjectsAndBackgroundShowWhereTheCameraPutsThem) {
+TEST_P(RenderTest, TheFloorObjectsAndBackgroundShowWhereTheCameraPutsThem) {
     Draw();
     const glm::vec3 background(MainCamera().backgroundColor);
     // Open floor: close to its material's colour, lit.
@@ -124,7 +128,7 @@ TEST_F(RenderTest, TheFloorObjectsAndBackgroundShowWhereTheCameraPutsThem) {
     EXPECT_GT(marker.b - marker.g, 0.2f);
 }
 
-TEST_F(RenderTest, AnObjectCastsAShadowDarkerThanTheLitFloor) {
+TEST_P(RenderTest, AnObjectCastsAShadowDarkerThanTheLitFloor) {
     // Where the sun's ray through the raised box meets the floor.
     GameObject& shade = Object("Shade");
     const glm::vec3 box = shade.GetTransform().Position();
@@ -140,7 +144,7 @@ TEST_F(RenderTest, AnObjectCastsAShadowDarkerThanTheLitFloor) {
     EXPECT_GT(shadowed.Brightness(), 0.2f);
 }
 
-TEST_F(RenderTest, ResizingKeepsTheAspectAndTheProjection) {
+TEST_P(RenderTest, ResizingKeepsTheAspectAndTheProjection) {
     GameObject& marker = Object("Marker");
     for (glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(1000, 700), glm::ivec2(500, 500)}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
@@ -170,7 +174,7 @@ TEST_F(RenderTest, ResizingKeepsTheAspectAndTheProjection) {
     }
 }
 
-TEST_F(RenderTest, MeshesAreInstancedAndWhatLiesOutsideTheViewIsCulled) {
+TEST_P(RenderTest, MeshesAreInstancedAndWhatLiesOutsideTheViewIsCulled) {
     Draw();
     const RenderStats before = renderer->Stats();
     // Forty more boxes in view and forty behind the camera, two materials: the same
@@ -196,7 +200,7 @@ TEST_F(RenderTest, MeshesAreInstancedAndWhatLiesOutsideTheViewIsCulled) {
     EXPECT_GT(after.triangles, before.triangles);
 }
 
-TEST_F(RenderTest, EffectsDrawWhereTheirDataSays) {
+TEST_P(RenderTest, EffectsDrawWhereTheirDataSays) {
     // Each effect, off then on: the pixel it covers changes the way it should.
     GameObject& guard = Object("Guard");
     const glm::vec3 ahead = guard.GetTransform().Position() + guard.GetTransform().Forward() * 2.5f;
@@ -272,11 +276,14 @@ TEST_F(RenderTest, EffectsDrawWhereTheirDataSays) {
     EXPECT_EQ(outlinePixels(), 0);
 }
 
-TEST_F(RenderTest, AWindowWithNoSizeDrawsNothing) {
+TEST_P(RenderTest, AWindowWithNoSizeDrawsNothing) {
     Draw();
     renderer->Frame(Engine::Scenes(), engine.Services(), {0, 0}, {0, 0});
     EXPECT_EQ(renderer->Stats().drawCalls, 0);
     EXPECT_EQ(renderer->GL().GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GlEs3" : "Gl33Core"; });
 
 }  // namespace
