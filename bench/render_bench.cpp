@@ -97,11 +97,16 @@ void BM_RenderFrame(benchmark::State& state) {
         }
         engine.Frame(1.0f / 60.0f);
         const glm::ivec2 size = window->Size();
+        double submitMs = 0.0;
         for (auto _ : state) {
             renderer->Frame(Engine::Scenes(), engine.Services(), window->DrawableSize(), size);
+            submitMs += renderer->Stats().cpuMilliseconds;
             renderer->GL().Finish();
         }
         const RenderStats& stats = renderer->Stats();
+        // The frame on the CPU up to its last GL call (gathering, culling, batching and
+        // the driver's share of the calls), without waiting for the pixels.
+        state.counters["submit_ms"] = submitMs / static_cast<double>(state.iterations());
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["triangles"] = static_cast<double>(stats.triangles);
         state.counters["in_view"] = stats.objectsDrawn;

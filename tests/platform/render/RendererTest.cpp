@@ -280,6 +280,9 @@ TEST_P(RenderTest, AWindowWithNoSizeDrawsNothing) {
     Draw();
     renderer->Frame(Engine::Scenes(), engine.Services(), {0, 0}, {0, 0});
     EXPECT_EQ(renderer->Stats().drawCalls, 0);
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size;
+    EXPECT_FALSE(renderer->ReadPixels(rgba, size)) << "no picture of a frame not drawn";
     EXPECT_EQ(renderer->GL().GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
