@@ -44,7 +44,8 @@ uniform float uSmoothness;
 uniform float uAspect;  // width / height
 out vec4 fragColor;
 void main() {
-    vec2 d = abs(vUv - 0.5) * uIntensity * 3.0;
+    // Full intensity darkens the top and bottom edges and leaves the middle readable.
+    vec2 d = abs(vUv - 0.5) * uIntensity * 1.8;
     d.x *= uAspect;
     float keep = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uSmoothness * 5.0, 0.01));
     fragColor = vec4(uColor.rgb, (1.0 - keep) * uColor.a);

@@ -347,9 +347,10 @@ void WorldRenderer::Draw(const FrameContext& frame, const FrameItems& list) {
 
     const glm::vec3 toLight = kSunDirection;
     const glm::vec3 lightColor(0.66f, 0.63f, 0.58f);
-    const glm::vec3 sky = Saturate(glm::mix(background, glm::vec3(1.0f), 0.55f) * 0.55f);
-    const glm::vec3 ground =
-        Saturate(glm::mix(background, glm::vec3(0.35f, 0.3f, 0.28f), 0.5f) * 0.55f);
+    // Ambient: a soft neutral sky with a hint of the background's hue, and a warmer,
+    // darker ground bounce, so dark palettes keep the level readable.
+    const glm::vec3 sky = Saturate(glm::mix(glm::vec3(0.58f, 0.60f, 0.64f), background, 0.25f));
+    const glm::vec3 ground = Saturate(glm::mix(glm::vec3(0.30f, 0.27f, 0.25f), background, 0.2f));
 
     // The background: a gradient, lighter at the top.
     gl.Disable(GL_DEPTH_TEST);

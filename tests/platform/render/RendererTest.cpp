@@ -139,9 +139,11 @@ TEST_P(RenderTest, AnObjectCastsAShadowDarkerThanTheLitFloor) {
     Draw();
     const Rgb shadowed = At(onFloor);
     EXPECT_LT(shadowed.Brightness(), lit.Brightness() * 0.8f);
-    // Still the floor, only darker: the ambient light keeps its hue.
-    EXPECT_GT(shadowed.r, shadowed.b);
-    EXPECT_GT(shadowed.Brightness(), 0.2f);
+    // Still the floor, only darker in every channel: the ambient light still reaches it.
+    EXPECT_LT(shadowed.r, lit.r);
+    EXPECT_LT(shadowed.g, lit.g);
+    EXPECT_LT(shadowed.b, lit.b);
+    EXPECT_GT(shadowed.Brightness(), 0.25f);
 }
 
 TEST_P(RenderTest, ResizingKeepsTheAspectAndTheProjection) {
