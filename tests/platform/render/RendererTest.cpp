@@ -15,6 +15,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/effects/LineRenderer.h"
+#include "platform/effects/OffScreenMarker.h"
 #include "platform/effects/Outline.h"
 #include "platform/effects/VisionCone.h"
 #include "platform/mesh/Material.h"
@@ -224,6 +225,14 @@ TEST_P(RenderTest, EffectsDrawWhereTheirDataSays) {
     const Rgb beam = At((laser.WorldPosition(0) + laser.WorldPosition(1)) * 0.5f);
     EXPECT_GT(beam.r, 0.8f);
     EXPECT_LT(beam.g, 0.5f);
+
+    // The arrow of the enemy far to the right, at the edge where its marker places it.
+    const OffScreenMarker& marker = *Object("Far Enemy").GetComponent<OffScreenMarker>();
+    const IndicatorPlacement place = marker.Placement(MainCamera());
+    ASSERT_TRUE(place.offScreen);
+    const Rgb arrow = Pixel(place.position);
+    EXPECT_GT(arrow.r, 0.8f);
+    EXPECT_LT(arrow.g, 0.5f);
 
     // The splat sprite on the floor, in its tint, until it is switched off.
     GameObject& splat = Object("Splat");
