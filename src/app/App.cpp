@@ -140,7 +140,9 @@ int Run(const AppOptions& options) {
 
     if (!options.headless) {
         std::string error;
-        window = Platform::GameWindow::Open(Platform::WindowOptions{}, error);
+        Platform::WindowOptions windowOptions;
+        windowOptions.gles = options.gles;
+        window = Platform::GameWindow::Open(windowOptions, error);
         if (!window) {
             Log::Error("{}", error);
             return kExitPlatformFailure;

@@ -43,8 +43,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -59,7 +60,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        error = fmt::format("cannot create an OpenGL 3.3 core context: {}; {}", SDL_GetError(),
+        error = fmt::format("cannot create an {} context: {}; {}",
+                            options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError(),
                             kHeadlessHint);
         return nullptr;
     }

@@ -90,7 +90,9 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
     RunControl control(engine, settings);
     bool screenshotFailed = false;
     engine.render = [&] {
-        const glm::ivec2 pixels = window.DrawableSize();
+        // A minimised window keeps its size but shows nothing: draw nothing either.
+        const bool minimised = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MINIMIZED) != 0;
+        const glm::ivec2 pixels = minimised ? glm::ivec2(0) : window.DrawableSize();
         const glm::ivec2 size = window.Size();
         renderer.Frame(engine.Scenes(), engine.Services(), pixels, size);
         // Read before the swap: the back buffer is undefined after it.

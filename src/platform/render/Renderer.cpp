@@ -36,8 +36,10 @@ void Renderer::Frame(SceneManager& scenes, ServiceRegistry& services, glm::ivec2
                      glm::ivec2 windowSize) {
     const auto start = std::chrono::steady_clock::now();
     _stats.Reset();
-    if (pixelSize.x <= 0 || pixelSize.y <= 0 || windowSize.x <= 0 || windowSize.y <= 0)
+    if (pixelSize.x <= 0 || pixelSize.y <= 0 || windowSize.x <= 0 || windowSize.y <= 0) {
+        _lastSize = glm::ivec2(0);  // nothing to read back either
         return;
+    }
     const Camera* camera = Camera::Main(services);
     FrameContext frame{_gl, scenes, services, *_textures, pixelSize, windowSize, camera, _stats};
 

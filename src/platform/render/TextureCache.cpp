@@ -2,6 +2,7 @@
 
 #include "platform/render/ImageFile.h"
 
+#include "platform/data/ContentName.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -50,8 +51,11 @@ const Texture& TextureCache::Get(std::string_view name) {
     if (auto it = _textures.find(name); it != _textures.end())
         return it->second;
     Texture texture = _white;
-    const std::filesystem::path file = FileOf(name);
-    if (file.empty()) {
+    // Names become paths under the content folder: only plain relative ones.
+    const std::filesystem::path file = ValidContentName(name) ? FileOf(name) : "";
+    if (!ValidContentName(name)) {
+        Log::Error("texture \"{}\": not a content name (no \".\" or \"..\" parts)", name);
+    } else if (file.empty()) {
         Log::Error("texture \"{}\": no file {} or {}", name,
                    (_dir / "sprites" / (std::string(name) + ".png")).string(),
                    (_dir / "textures" / (std::string(name) + ".png")).string());

@@ -29,6 +29,11 @@ public:
     // The texture of `name`; the white texture for an empty or unloadable name.
     const Texture& Get(std::string_view name);
     const Texture& White() const { return _white; }
+    // A texture already loaded or made under `name`; null when there is none yet.
+    const Texture* Find(std::string_view name) const {
+        auto it = _textures.find(name);
+        return it == _textures.end() ? nullptr : &it->second;
+    }
     // A texture made in code (RGBA, rows from the bottom), replacing one of the same name.
     const Texture& Add(const std::string& name, glm::ivec2 size, const unsigned char* rgba);
 

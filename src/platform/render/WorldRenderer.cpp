@@ -33,6 +33,7 @@ struct DrawItem {
     float depth = 0.0f;  // distance in front of the camera
     bool transparent = false;
     bool inView = false;
+    bool inLight = false;  // inside the shadow map's box
 };
 
 struct Batch {
@@ -71,7 +72,7 @@ struct WorldRenderer::Impl {
 
     bool Build(std::string& error);
     void Collect(const FrameContext& frame, const FrameItems& list, const Frustum& view,
-                 const glm::mat4& viewMatrix);
+                 const Frustum& light, const glm::mat4& viewMatrix);
     void MakeBatches();
     void DrawBatches(const std::vector<Batch>& batches, const Shader& shader, bool textured,
                      RenderStats& stats);
@@ -85,7 +86,7 @@ bool WorldRenderer::Impl::Build(std::string& error) {
     if (!mesh.Build(gl, "world", kMeshVertex, kMeshFragment, error) ||
         !shadow.Build(gl, "shadow", kShadowVertex, kShadowFragment, error) ||
         !background.Build(gl, "background", kBackgroundVertex, kBackgroundFragment, error) ||
-        !outline.Build(gl, "outline", kOutlineVertex, kFlatFragment, error))
+        !outline.Build(gl, "outline", kOutlineVertex, kOutlineFragment, error))
         return false;
     gl.GenVertexArrays(1, &emptyVao);
 
@@ -115,7 +116,8 @@ bool WorldRenderer::Impl::Build(std::string& error) {
 }
 
 void WorldRenderer::Impl::Collect(const FrameContext& frame, const FrameItems& list,
-                                  const Frustum& view, const glm::mat4& viewMatrix) {
+                                  const Frustum& view, const Frustum& light,
+                                  const glm::mat4& viewMatrix) {
     items.clear();
     std::size_t blendedSlot = 0;
     for (MeshRenderer* renderer : list.meshes) {
@@ -154,6 +156,7 @@ void WorldRenderer::Impl::Collect(const FrameContext& frame, const FrameItems& l
         const glm::mat3 m(item.instance.model);
         const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
         item.inView = view.Intersects(centre, gpu->boundsRadius * scale);
+        item.inLight = light.Intersects(centre, gpu->boundsRadius * scale);
         item.depth = -(viewMatrix * glm::vec4(centre, 1.0f)).z;
         if (item.inView)
             ++frame.stats.objectsDrawn;
@@ -189,7 +192,7 @@ void WorldRenderer::Impl::MakeBatches() {
         if (!item.transparent && item.inView)
             add(viewBatches, item);
     for (const DrawItem& item : items)
-        if (!item.transparent)
+        if (!item.transparent && item.inLight)
             add(shadowBatches, item);
     for (const DrawItem& item : items)
         if (item.transparent && item.inView)
@@ -254,13 +257,17 @@ void WorldRenderer::Impl::DrawOutlines(const FrameContext& frame, const FrameIte
                                        const glm::mat4& viewProjection) {
     if (list.outlines.empty())
         return;
+    // Every outlined mesh at once, instanced by mesh: its outline's colour and width ride
+    // in the instance (the width where the texture offset goes).
+    const float scale =
+        static_cast<float>(frame.pixelSize.y) / static_cast<float>(std::max(frame.windowSize.y, 1));
+    items.clear();
     std::vector<MeshRenderer*> found;
     for (Outline* o : list.outlines) {
         if (o->width <= 0.0f || o->color.a <= 0.0f)
             continue;
         found.clear();
         o->GetGameObject().GetComponentsInChildren(found);
-        items.clear();
         for (MeshRenderer* r : found) {
             if (!r->IsActiveAndEnabled())
                 continue;
@@ -271,57 +278,52 @@ void WorldRenderer::Impl::DrawOutlines(const FrameContext& frame, const FrameIte
             DrawItem item;
             item.gpu = &meshes.Get(shared);
             item.instance.model = r->GetGameObject().GetTransform().LocalToWorldMatrix();
+            item.instance.color = o->color;
+            item.instance.textureTransform = glm::vec4(o->width * scale, 0, 0, 0);
             items.push_back(item);
         }
-        if (items.empty())
-            continue;
-        instances.clear();
-        for (const auto& item : items)
-            instances.push_back(item.instance);
-        meshes.SetInstances(instances.data(), instances.size());
-        outline.Use();
-        gl.UniformMatrix4fv(outline.Uniform("uViewProjection"), 1, GL_FALSE,
-                            glm::value_ptr(viewProjection));
-        gl.Uniform2f(outline.Uniform("uViewport"), static_cast<float>(frame.pixelSize.x),
-                     static_cast<float>(frame.pixelSize.y));
-        const float scale = static_cast<float>(frame.pixelSize.y) /
-                            static_cast<float>(std::max(frame.windowSize.y, 1));
-        // The object itself into the stencil, then the shell around it outside that.
-        gl.Enable(GL_STENCIL_TEST);
-        gl.Clear(GL_STENCIL_BUFFER_BIT);
-        gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
-        gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        gl.DepthMask(GL_FALSE);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Uniform1f(outline.Uniform("uWidth"), 0.0f);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            meshes.Bind(*items[i].gpu, i);
-            gl.DrawElementsInstanced(GL_TRIANGLES, items[i].gpu->indexCount, GL_UNSIGNED_INT,
-                                     nullptr, 1);
-            ++frame.stats.drawCalls;
-        }
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl.StencilFunc(GL_NOTEQUAL, 1, 0xFF);
-        gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.Disable(GL_CULL_FACE);
-        gl.Uniform1f(outline.Uniform("uWidth"), o->width * scale);
-        gl.Uniform4fv(outline.Uniform("uColor"), 1, glm::value_ptr(o->color));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            meshes.Bind(*items[i].gpu, i);
-            gl.DrawElementsInstanced(GL_TRIANGLES, items[i].gpu->indexCount, GL_UNSIGNED_INT,
-                                     nullptr, 1);
-            ++frame.stats.drawCalls;
-            frame.stats.triangles += items[i].gpu->indexCount / 3;
-        }
-        gl.BindVertexArray(0);
-        gl.Disable(GL_STENCIL_TEST);
-        gl.Disable(GL_BLEND);
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthMask(GL_TRUE);
     }
+    if (items.empty())
+        return;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.gpu < b.gpu; });
+    instances.clear();
+    viewBatches.clear();
+    for (const DrawItem& item : items) {
+        if (viewBatches.empty() || viewBatches.back().gpu != item.gpu)
+            viewBatches.push_back({item.gpu, 0, instances.size(), 0});
+        instances.push_back(item.instance);
+        ++viewBatches.back().count;
+    }
+    meshes.SetInstances(instances.data(), instances.size());
+
+    outline.Use();
+    gl.UniformMatrix4fv(outline.Uniform("uViewProjection"), 1, GL_FALSE,
+                        glm::value_ptr(viewProjection));
+    gl.Uniform2f(outline.Uniform("uViewport"), static_cast<float>(frame.pixelSize.x),
+                 static_cast<float>(frame.pixelSize.y));
+    // The objects themselves into the stencil, then the shells around them outside it.
+    gl.Enable(GL_STENCIL_TEST);
+    gl.Clear(GL_STENCIL_BUFFER_BIT);
+    gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Uniform1f(outline.Uniform("uGrow"), 0.0f);
+    DrawBatches(viewBatches, outline, false, frame.stats);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Disable(GL_CULL_FACE);
+    gl.Uniform1f(outline.Uniform("uGrow"), 1.0f);
+    DrawBatches(viewBatches, outline, false, frame.stats);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
 }
 
 std::unique_ptr<WorldRenderer> WorldRenderer::Create(const Gl& gl, std::string& error) {
@@ -343,13 +345,12 @@ void WorldRenderer::Draw(const FrameContext& frame, const FrameItems& list) {
     const glm::vec3 background(camera.backgroundColor);
     const glm::vec3 cameraPosition = camera.GetTransform().Position();
 
-    // The light comes from above, over the viewer's left shoulder, so shadows fall ahead
-    // and to the right, where the player reads them.
-    const glm::vec3 toLight = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.55f));
-    const glm::vec3 lightColor(0.78f, 0.75f, 0.70f);
-    const glm::vec3 sky = Saturate(glm::mix(background, glm::vec3(1.0f), 0.55f) * 0.62f);
-    const glm::vec3 ground =
-        Saturate(glm::mix(background, glm::vec3(0.35f, 0.3f, 0.28f), 0.5f) * 0.55f);
+    const glm::vec3 toLight = kSunDirection;
+    const glm::vec3 lightColor(0.66f, 0.63f, 0.58f);
+    // Ambient: a soft neutral sky with a hint of the background's hue, and a warmer,
+    // darker ground bounce, so dark palettes keep the level readable.
+    const glm::vec3 sky = Saturate(glm::mix(glm::vec3(0.58f, 0.60f, 0.64f), background, 0.25f));
+    const glm::vec3 ground = Saturate(glm::mix(glm::vec3(0.30f, 0.27f, 0.25f), background, 0.2f));
 
     // The background: a gradient, lighter at the top.
     gl.Disable(GL_DEPTH_TEST);
@@ -362,12 +363,12 @@ void WorldRenderer::Draw(const FrameContext& frame, const FrameItems& list) {
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++frame.stats.drawCalls;
 
-    r.Collect(frame, list, Frustum(viewProjection), view);
+    const glm::mat4 light = r.LightMatrix(camera, toLight);
+    r.Collect(frame, list, Frustum(viewProjection), Frustum(light), view);
     r.MakeBatches();
 
     // The view flips z (the engine's +Z forward into GL's -Z), which mirrors the winding.
     const GLenum front = glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW;
-    const glm::mat4 light = r.LightMatrix(camera, toLight);
 
     // Shadow map: every opaque mesh, seen from the light.
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);

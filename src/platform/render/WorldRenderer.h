@@ -6,10 +6,16 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/FrameItems.h"
 #include "platform/render/Renderer.h"
 
 namespace Platform {
+
+// Towards the sun: from above, over the viewer's left shoulder, so shadows fall ahead and
+// to the right, where the player reads them.
+inline const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.55f));
 
 class WorldRenderer {
 public:

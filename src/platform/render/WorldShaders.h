@@ -28,8 +28,10 @@ out vec4 vLight;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
-    vNormal = normalize(normalMatrix * aNormal);
+    // Rotation and scale: the inverse transpose is the matrix over the squared scales.
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
     vWorld = world.xyz;
     vUv = aUv * aTextureTransform.zw + aTextureTransform.xy;
     vColor = aColor * aInstanceColor;
@@ -136,27 +138,35 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColor;
+layout(location = 9) in vec4 aTextureTransform;  // x: the outline's width in pixels
 
 uniform mat4 uViewProjection;
 uniform vec2 uViewport;
-uniform float uWidth;
+uniform float uGrow;  // 0: the object itself, 1: its outline
+
+out vec4 vColor;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 clip = uViewProjection * model * vec4(aPosition, 1.0);
-    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 normal = normalize(m * (aNormal / max(scale2, vec3(1e-12))));
     vec2 direction = (uViewProjection * vec4(normal, 0.0)).xy;
     float length2 = dot(direction, direction);
     if (length2 > 1e-10)
-        clip.xy += direction * inversesqrt(length2) * uWidth * 2.0 / uViewport * clip.w;
+        clip.xy += direction * inversesqrt(length2) * aTextureTransform.x * uGrow * 2.0 /
+                   uViewport * clip.w;
+    vColor = aInstanceColor;
     gl_Position = clip;
 }
 )";
 
-inline constexpr const char* kFlatFragment = R"(
-uniform vec4 uColor;
+inline constexpr const char* kOutlineFragment = R"(
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace Platform::WorldShaders
