@@ -45,7 +45,8 @@ std::filesystem::path ContentWithSprite() {
     return dir;
 }
 
-class UiRenderTest : public ::testing::Test {
+// On both contexts the game draws through: OpenGL 3.3 core and OpenGL ES 3.0.
+class UiRenderTest : public ::testing::TestWithParam<bool> {
 protected:
     // An invisible window with a real context, display or not, whatever driver the
     // suite runs under (it picks the dummy one, which has no GL).
@@ -77,11 +78,15 @@ protected:
         WindowOptions options;
         options.width = 360;  // half the reference size: the canvas scales by 0.5
         options.height = 640;
+        options.gles = GetParam();
         window = GameWindow::Open(options, error);
         if (!window)
             GTEST_SKIP() << "no GL context here: " << error;
         renderer = Renderer::Create(content, error);
+        if (!renderer && error.find("too old") != std::string::npos)
+            GTEST_SKIP() << error;
         ASSERT_TRUE(renderer) << error;
+        ASSERT_EQ(renderer->GL().gles, GetParam());
         ui = UiRenderer::Create(renderer->GL(), content, error);
         ASSERT_TRUE(ui) << error;
         renderer->drawInterface = [this](const FrameContext& f) { ui->Draw(f); };
@@ -128,7 +133,7 @@ protected:
     }
 };
 
-TEST_F(UiRenderTest, ImagesTextAndGroupAlphaReachTheScreen) {
+TEST_P(UiRenderTest, ImagesTextAndGroupAlphaReachTheScreen) {
     ImageAt(*canvas, {100, 200}, {300, 80}, {1, 0, 0, 1});  // window 50..200 x 100..140
     // White text on black in a label at window 100..300 x 300..350.
     Image& backing = ImageAt(*canvas, {200, 600}, {400, 100}, {0, 0, 0, 1});
@@ -170,7 +175,7 @@ TEST_F(UiRenderTest, ImagesTextAndGroupAlphaReachTheScreen) {
     EXPECT_TRUE(Near(half, {128, 128, 128}, 4)) << half.r << " " << half.g << " " << half.b;
 }
 
-TEST_F(UiRenderTest, SpritesFromContentAndWorldPanelsFacingTheCamera) {
+TEST_P(UiRenderTest, SpritesFromContentAndWorldPanelsFacingTheCamera) {
     Image& sprite = ImageAt(*canvas, {0, 0}, {160, 80}, {1, 1, 1, 1});  // window 0..80 x 0..40
     sprite.sprite = "Halves";
     GameObject& eye = scene->CreateObject("Camera");
@@ -190,5 +195,8 @@ TEST_F(UiRenderTest, SpritesFromContentAndWorldPanelsFacingTheCamera) {
     EXPECT_TRUE(Near(At(190, 320), {0, 255, 255}));
     EXPECT_FALSE(Near(At(180, 400), {0, 255, 255})) << "the panel is 0.8 units tall, no more";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UiRenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GlEs3" : "Gl33Core"; });
 
 }  // namespace
