@@ -1,21 +1,11 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
-
-// stb_image's functions stay private to this file; other users include their own copy.
-#define STBI_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-#include <fstream>
-#include <iterator>
+#include "platform/render/ImageFile.h"
 
 namespace Platform {
 
@@ -93,6 +83,10 @@ SpriteRegion SpriteAtlas::Pack(glm::ivec2 size, const std::uint8_t* rgba) {
 
 const SpriteRegion& SpriteAtlas::Add(const std::string& name, glm::ivec2 size,
                                      const std::vector<std::uint8_t>& rgba) {
+    PLATFORM_CHECK(size.x > 0 && size.y > 0 &&
+                       rgba.size() >= static_cast<std::size_t>(size.x) * size.y * 4,
+                   "sprite \"{}\" made in code: {} bytes for {} x {} pixels", name, rgba.size(),
+                   size.x, size.y);
     std::optional<SpriteRegion>& slot = _sprites[name];
     slot = Pack(size, rgba.data());
     return *slot;
@@ -103,21 +97,19 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& name) {
         return it->second ? &*it->second : nullptr;
     std::optional<SpriteRegion>& slot = _sprites[name];
     const std::filesystem::path file = _dir / "sprites" / (name + ".png");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = bytes.empty()
-                          ? nullptr
-                          : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
-                                                  &h, &channels, 4);
-    if (!pixels) {
-        Log::Error("Sprite \"{}\" cannot be drawn: \"{}\" {}", name, file.string(),
-                   bytes.empty() ? "is missing or empty" : stbi_failure_reason());
+    ImageData image;
+    std::string error;
+    if (!ReadImageFile(file, image, error)) {
+        Log::Error("Sprite \"{}\" cannot be drawn: {}", name, error);
         return nullptr;
     }
-    slot = Pack({w, h}, pixels);
-    stbi_image_free(pixels);
+    // The pages keep rows top first, as sprites made in code give them.
+    const std::size_t row = static_cast<std::size_t>(image.size.x) * 4;
+    std::vector<std::uint8_t> topFirst(image.rgba.size());
+    for (int y = 0; y < image.size.y; ++y)
+        std::copy_n(image.rgba.data() + row * static_cast<std::size_t>(image.size.y - 1 - y), row,
+                    topFirst.data() + row * static_cast<std::size_t>(y));
+    slot = Pack(image.size, topFirst.data());
     return &*slot;
 }
 
