@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/data/ContentName.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/render/ImageFile.h"
@@ -83,10 +84,10 @@ SpriteRegion SpriteAtlas::Pack(glm::ivec2 size, const std::uint8_t* rgba) {
 
 const SpriteRegion& SpriteAtlas::Add(const std::string& name, glm::ivec2 size,
                                      const std::vector<std::uint8_t>& rgba) {
-    PLATFORM_CHECK(size.x > 0 && size.y > 0 &&
-                       rgba.size() >= static_cast<std::size_t>(size.x) * size.y * 4,
-                   "sprite \"{}\" made in code: {} bytes for {} x {} pixels", name, rgba.size(),
-                   size.x, size.y);
+    PLATFORM_CHECK(
+        size.x > 0 && size.y > 0 && rgba.size() >= static_cast<std::size_t>(size.x) * size.y * 4,
+        "sprite \"{}\" made in code: {} bytes for {} x {} pixels", name, rgba.size(), size.x,
+        size.y);
     std::optional<SpriteRegion>& slot = _sprites[name];
     slot = Pack(size, rgba.data());
     return *slot;
@@ -96,6 +97,12 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& name) {
     if (auto it = _sprites.find(name); it != _sprites.end())
         return it->second ? &*it->second : nullptr;
     std::optional<SpriteRegion>& slot = _sprites[name];
+    // A name from content picks a file below sprites/ and nothing else.
+    if (!ValidContentName(name)) {
+        Log::Error("Sprite \"{}\" cannot be drawn: not a content name (no \".\" or \"..\" parts)",
+                   name);
+        return nullptr;
+    }
     const std::filesystem::path file = _dir / "sprites" / (name + ".png");
     ImageData image;
     std::string error;

@@ -323,6 +323,13 @@ TEST_F(UiBatcherTest, MissingSpritesDrawPlainAndAreReportedOnce) {
     EXPECT_TRUE(log.Contains("sprites/NoSuchSprite.png"));
     ASSERT_EQ(mesh.vertices.size(), 4u);
     EXPECT_EQ(mesh.vertices[0].uv, sprites.White().uvMin);
+
+    // A name cannot reach a file outside the content's sprites.
+    for (const char* name : {"../fonts/DejaVuSans", "/etc/passwd", "a/./b"}) {
+        log.Clear();
+        EXPECT_EQ(sprites.Find(name), nullptr) << name;
+        EXPECT_TRUE(log.Contains("not a content name")) << name;
+    }
 }
 
 TEST_F(UiBatcherTest, SpritesOnAnotherPageStartANewDraw) {
