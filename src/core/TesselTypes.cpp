@@ -7,7 +7,9 @@
 #include "core/TesselSettings.h"
 #include "core/TesselTimeManager.h"
 #include "core/UIManager.h"
+#include "gameplay/Character.h"
 #include "gameplay/GameObjectLevel.h"
+#include "gameplay/Health.h"
 #include "modules/achievements/Achievement.h"
 #include "modules/achievements/AchievementManager.h"
 #include "modules/analytics/AnalyticsManager.h"
@@ -31,14 +33,31 @@
 #include "platform/scene/TypeRegistry.h"
 #include "tracker/LevelTracker.h"
 #include "tracker/TrackingPoint.h"
+#include "ui/achievements/AchievementsNotification.h"
 #include "ui/animation/AnimationItemGroup.h"
 #include "ui/animation/AnimationItems.h"
 #include "ui/animation/AnimationLoops.h"
+#include "ui/ask/AskManager.h"
+#include "ui/ask/AskPopup.h"
+#include "ui/controls/ButtonAnimation.h"
+#include "ui/controls/DebugPanel.h"
+#include "ui/controls/Pages.h"
+#include "ui/controls/SimpleButton.h"
+#include "ui/controls/Switcher.h"
+#include "ui/controls/TsSlider.h"
+#include "ui/creative/CreativePointer.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/notifications/NotificationManager.h"
+#include "ui/notifications/NotificationPopup.h"
+#include "ui/pageslayout/Page.h"
+#include "ui/pageslayout/PageLayoutTester.h"
+#include "ui/pageslayout/PagesLayoutGroup.h"
 #include "ui/pool/SimplePool.h"
+#include "ui/savevalues/SaveValueSlider.h"
+#include "ui/savevalues/SaveValueSwitcher.h"
 
 namespace Tessel {
 
@@ -77,6 +96,8 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<WalletSystem::WalletDisplay>("WalletDisplay");
 
     registry.Register<Gameplay::GameObjectLevel>("GameObjectLevel");
+    registry.Register<Gameplay::Health>("Health");
+    registry.Register<Gameplay::Character>("Character");
 
     registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
 
@@ -95,10 +116,33 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<Tracker::LevelTracker>("LevelTracker");
     registry.Register<Tracker::TrackingPoint>("TrackingPoint");
 
+    registry.Register<UI::SimpleButton>("SimpleButton");
+    registry.Register<UI::ButtonAnimation>("ButtonAnimation");
+    registry.Register<UI::Pages>("Pages");
+    registry.Register<UI::Switcher>("Switcher");
+    registry.Register<UI::TsSlider>("TsSlider");
+    registry.Register<UI::DebugPanel>("DebugPanel");
+
+    registry.Register<SaveValueSystem::SaveValueSwitcher>("SaveValueSwitcher");
+    registry.Register<SaveValueSystem::SaveValueSlider>("SaveValueSlider");
+
+    registry.Register<UI::PagesLayout::Page>("Page");
+    registry.Register<UI::PagesLayout::PagesLayoutGroup>("PagesLayoutGroup");
+    registry.Register<UI::PagesLayout::PageLayoutTester>("PageLayoutTester");
+
     registry.Register<UI::MenuSystem::Menu>("Menu");
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
     registry.Register<UI::MenuSystem::MenuManager>("MenuManager");
     registry.Register<UI::MenuSystem::MenuButton>("MenuButton");
+
+    registry.Register<CreativeSystem::CreativePointer>("CreativePointer");
+
+    registry.Register<NotificationSystem::NotificationManager>("NotificationManager");
+    registry.Register<NotificationSystem::NotificationPopup>("NotificationPopup");
+    registry.Register<AskSystem::AskManager>("AskManager");
+    registry.Register<AskSystem::AskPopup>("AskPopup");
+
+    registry.Register<AchievementSystem::AchievementsNotification>("AchievementsNotification");
 
     registry.Register<Core::TesselManager>("TesselManager");
     registry.Register<Core::TesselSettings>("TesselSettings");
