@@ -245,6 +245,33 @@ Canvas IconClose() {
     return c;
 }
 
+// The shop's pieces: a frame around the selected slot, a padlock on locked ones, and one
+// swatch per hero colour (a suit-shaped blob with a light rim, in its own colour).
+Canvas SelectedFrame() {
+    Canvas c(128, 128);
+    c.Fill(Subtract(RoundedRect(64, 64, 62, 62, 20), RoundedRect(64, 64, 54, 54, 14)), kWhite);
+    return c;
+}
+
+Canvas IconLock() {
+    Canvas c(96, 96);
+    c.Fill(Subtract(Ring(48, 38, 18, 6), RoundedRect(48, 56, 30, 10, 0)), kWhite);
+    c.Fill(Subtract(RoundedRect(48, 62, 28, 22, 6), Circle(48, 60, 6)), kWhite);
+    return c;
+}
+
+Canvas Swatch(Color fill) {
+    Canvas c(128, 128);
+    const Color rim{std::min(1.0f, fill.r * 0.6f + 0.4f), std::min(1.0f, fill.g * 0.6f + 0.4f),
+                    std::min(1.0f, fill.b * 0.6f + 0.4f), 1};
+    const Shape head = Circle(64, 34, 20);
+    const Shape body = RoundedRect(64, 86, 34, 32, 16);
+    c.Fill(Union(head, body), rim);
+    c.Fill(Union(Circle(64, 34, 16), RoundedRect(64, 86, 30, 28, 13)), fill);
+    c.Fill(Union(Segment(48, 30, 58, 36, 3), Segment(80, 30, 70, 36, 3)), kWhite);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +305,18 @@ int main(int argc, char** argv) {
         {"IconRestart", IconRestart()},
         {"IconSettings", IconSettings()},
         {"IconClose", IconClose()},
+        {"SelectedFrame", SelectedFrame()},
+        {"IconLock", IconLock()},
+        {"SwatchGreen", Swatch({0.20f, 0.75f, 0.35f, 1})},
+        {"SwatchRed", Swatch({0.85f, 0.20f, 0.20f, 1})},
+        {"SwatchBlue", Swatch({0.20f, 0.35f, 0.85f, 1})},
+        {"SwatchOrange", Swatch({0.95f, 0.55f, 0.15f, 1})},
+        {"SwatchPurple", Swatch({0.55f, 0.25f, 0.75f, 1})},
+        {"SwatchBlack", Swatch({0.10f, 0.10f, 0.12f, 1})},
+        {"SwatchGold", Swatch({0.95f, 0.78f, 0.20f, 1})},
+        {"SwatchWhite", Swatch({0.92f, 0.92f, 0.95f, 1})},
+        {"SwatchPink", Swatch({0.95f, 0.45f, 0.70f, 1})},
+        {"SwatchCyan", Swatch({0.20f, 0.80f, 0.85f, 1})},
     };
 
     int failures = 0;

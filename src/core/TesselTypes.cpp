@@ -15,6 +15,7 @@
 #include "modules/analytics/AnalyticsManager.h"
 #include "modules/colors/ColorManager.h"
 #include "modules/colors/ColorPalette.h"
+#include "modules/levels/CurrentLevelDisplay.h"
 #include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/BaseSaveValue.h"
 #include "modules/savevalues/SaveValueManager.h"
@@ -24,6 +25,9 @@
 #include "modules/scores/ScoreData.h"
 #include "modules/scores/ScoreDisplay.h"
 #include "modules/scores/ScoreManager.h"
+#include "modules/shop/Item.h"
+#include "modules/shop/Shop.h"
+#include "modules/shop/ShopManager.h"
 #include "modules/sound/SoundData.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/Wallet.h"
@@ -46,6 +50,8 @@
 #include "ui/controls/Switcher.h"
 #include "ui/controls/TsSlider.h"
 #include "ui/creative/CreativePointer.h"
+#include "ui/levels/LevelSlot.h"
+#include "ui/levels/LevelsMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuAnimation.h"
 #include "ui/menus/MenuButton.h"
@@ -58,6 +64,9 @@
 #include "ui/pool/SimplePool.h"
 #include "ui/savevalues/SaveValueSlider.h"
 #include "ui/savevalues/SaveValueSwitcher.h"
+#include "ui/shop/ShopItemSlot.h"
+#include "ui/shop/ShopItemSlotSolo.h"
+#include "ui/shop/ShopUI.h"
 
 namespace Tessel {
 
@@ -83,6 +92,7 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<ColorSystem::ColorManager>("ColorManager");
 
     registry.Register<LevelsSystem::LevelsManager>("LevelsManager");
+    registry.Register<LevelsSystem::CurrentLevelDisplay>("CurrentLevelDisplay");
 
     registry.Register<ScoreSystem::ScoreData>("ScoreData");
     registry.Register<ScoreSystem::ScoreManager>("ScoreManager");
@@ -100,6 +110,10 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<Gameplay::Character>("Character");
 
     registry.Register<AnalyticsSystem::AnalyticsManager>("AnalyticsManager");
+
+    registry.Register<ShopSystem::Item>("Item");
+    registry.Register<ShopSystem::Shop>("Shop");
+    registry.Register<ShopSystem::ShopManager>("ShopManager");
 
     registry.Register<AnimationSystem::BaseAnimationItem>("BaseAnimationItem");
     registry.Register<AnimationSystem::FadeAnimationItem>("FadeAnimationItem");
@@ -134,6 +148,13 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::MenuSystem::MenuAnimation>("MenuAnimation");
     registry.Register<UI::MenuSystem::MenuManager>("MenuManager");
     registry.Register<UI::MenuSystem::MenuButton>("MenuButton");
+
+    registry.Register<ShopSystem::ShopItemSlot>("ShopItemSlot");
+    registry.Register<ShopSystem::ShopItemSlotSolo>("ShopItemSlotSolo");
+    registry.Register<ShopSystem::ShopUI>("ShopUI");
+
+    registry.Register<LevelsSystem::UI::LevelSlot>("LevelSlot");
+    registry.Register<LevelsSystem::UI::LevelsMenu>("LevelsMenu");
 
     registry.Register<CreativeSystem::CreativePointer>("CreativePointer");
 

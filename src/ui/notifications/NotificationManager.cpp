@@ -15,6 +15,7 @@ NotificationManager* NotificationManager::Instance() {
 
 void NotificationManager::Setup(Core::TesselManager*) {
     Platform::InstanceSlot<NotificationManager>::Set(this);
+    Core::SetNotificationSink(this);
     _iconsDic.clear();
     for (const auto& icon : icons)
         _iconsDic.try_emplace(icon.type, icon.sprite);  // the first entry of a type wins
@@ -30,6 +31,7 @@ void NotificationManager::Setup(Core::TesselManager*) {
 
 void NotificationManager::OnDestroy() {
     Platform::InstanceSlot<NotificationManager>::Clear(this);
+    Core::ClearNotificationSink(this);
 }
 
 std::string NotificationManager::IconOf(NotificationIconType type) const {
@@ -50,6 +52,11 @@ void NotificationManager::Notify(const std::string& text, float duration, Notifi
     popup->Notify(NotificationData(text, IconOf(type)), duration);
     if (Core::DebugFlags::DebugMode())
         Platform::Log::Info("Notification => <color=White>{}</color>", text);
+}
+
+void NotificationManager::Notify(const std::string& text, float duration, int iconType,
+                                 bool force) {
+    Notify(text, duration, static_cast<NotificationIconType>(iconType), force);
 }
 
 void NotificationManager::Describe(Platform::TypeBuilder<NotificationManager>& t) {

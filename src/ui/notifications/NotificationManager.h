@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events/ModuleContracts.h"
+#include "core/events/NotificationSink.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "ui/notifications/NotificationTypes.h"
@@ -21,7 +22,9 @@ namespace Tessel::Modules::NotificationSystem {
 
 class NotificationPopup;
 
-class NotificationManager : public Platform::Component, public Core::ISetup {
+class NotificationManager : public Platform::Component,
+                            public Core::ISetup,
+                            public Core::INotificationSink {
 public:
     Platform::Ref<NotificationPopup> notificationPopup;
     std::vector<NotificationIcon> icons;
@@ -38,6 +41,9 @@ public:
     // Shows `text` for `duration` seconds of real time with the picture of `type`. Not
     // forced, it is dropped while a message is on screen; forced, it replaces that one.
     void Notify(const std::string& text, float duration, NotificationIconType type, bool force);
+    // The same, for the modules beneath the interface (the shop's "No Money"), which know
+    // the icon type by its number.
+    void Notify(const std::string& text, float duration, int iconType, bool force) override;
     // No message is on screen any more.
     void NotificationDone() { _isNotifying = false; }
 
