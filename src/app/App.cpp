@@ -18,6 +18,8 @@
 #include "platform/app/WindowRunner.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/store/Store.h"
 
 namespace Corvane::App {
@@ -115,11 +117,21 @@ int Run(const AppOptions& options) {
             Log::Error("The input script has an error; the run did not start");
             return kExitBadInput;
         }
+        if (options.headless && script->TakesScreenshots()) {
+            Log::Error(
+                "{}: screenshots need a window, and --headless runs have none "
+                "(SDL_VIDEODRIVER=offscreen gives one without a display); the run did not "
+                "start",
+                options.inputScript->string());
+            return kExitBadInput;
+        }
     }
 
     // The window outlives the engine, so objects that let go of GL resources in their
     // OnDestroy still have a context.
     std::unique_ptr<Platform::GameWindow> window;
+    std::unique_ptr<Platform::Renderer> renderer;     // goes before the window's context
+    std::unique_ptr<Platform::UiRenderer> interface;  // and this before the renderer
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
@@ -158,11 +170,26 @@ int Run(const AppOptions& options) {
 
     if (!options.headless) {
         std::string error;
-        window = Platform::GameWindow::Open(Platform::WindowOptions{}, error);
+        Platform::WindowOptions windowOptions;
+        windowOptions.gles = options.gles;
+        window = Platform::GameWindow::Open(windowOptions, error);
         if (!window) {
             Log::Error("{}", error);
             return kExitPlatformFailure;
         }
+        renderer = Platform::Renderer::Create(paths.contentDir, error);
+        if (!renderer) {
+            Log::Error("cannot draw in this window: {}", error);
+            return kExitPlatformFailure;
+        }
+        interface = Platform::UiRenderer::Create(renderer->GL(), paths.contentDir, error);
+        if (!interface) {
+            Log::Error("cannot draw in this window: {}", error);
+            return kExitPlatformFailure;
+        }
+        renderer->drawInterface = [ui = interface.get()](const Platform::FrameContext& frame) {
+            ui->Draw(frame);
+        };
     }
 
     engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
@@ -187,12 +214,13 @@ int Run(const AppOptions& options) {
     settings.frames = options.frames;
     settings.frameTime = options.frameTime;
     settings.script = script ? &*script : nullptr;
+    Platform::RunResult result;
     if (options.headless)
-        Platform::HeadlessRunner::Run(engine, settings);
+        result = Platform::HeadlessRunner::Run(engine, settings);
     else
-        Platform::WindowRunner::Run(engine, *window, settings);
+        result = Platform::WindowRunner::Run(engine, *window, *renderer, settings);
 
-    int status = kExitCompleted;
+    int status = result.screenshotFailed ? kExitPlatformFailure : kExitCompleted;
     if (options.dumpFile &&
         !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store(),
                                   {{"game", &Corvane::CorvaneDumpSection}}))

@@ -60,6 +60,13 @@ const CommandLineOption kOptions[] = {
          o.headless = true;
          return std::string();
      }},
+    {"--gles", "",
+     "draw through an OpenGL ES 3.0 context, the phone's graphics API, instead of\n"
+     "OpenGL 3.3 core (windowed runs)",
+     [](std::string_view, AppOptions& o) {
+         o.gles = true;
+         return std::string();
+     }},
     {"--frames", "N", "stop after N frames (0 or more), then quit as the game would",
      [](std::string_view v, AppOptions& o) {
          auto n = ParseInteger<long>(v);

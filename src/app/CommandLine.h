@@ -16,6 +16,7 @@ namespace Corvane::App {
 
 struct AppOptions {
     bool headless = false;
+    bool gles = false;                 // an OpenGL ES 3.0 context instead of OpenGL 3.3 core
     std::optional<long> frames;        // stop after this many frames
     std::optional<double> frameTime;   // --dt: fixed frame time in seconds
     std::optional<std::string> scene;  // first scene, else build index 0

@@ -99,7 +99,7 @@ TEST(CommandLine, BadArgumentsAreErrorsThatNameTheProblem) {
 TEST(CommandLine, UsageListsEveryOptionTheParserAccepts) {
     const std::string usage = Corvane::App::Usage();
     for (std::string_view option :
-         {"--headless", "--frames N", "--dt SECONDS", "--scene NAME", "--data-dir DIR",
+         {"--headless", "--gles", "--frames N", "--dt SECONDS", "--scene NAME", "--data-dir DIR",
           "--content DIR", "--input FILE", "--dump FILE", "--seed N", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         // Each option named in the help is one the parser knows.

@@ -27,15 +27,16 @@ TEST(InputScript, ReadsEveryKindOfEventWithCommentsAndBlankLines) {
         "3 pointer-up 4 5\r\n"
         "4 focus-lost\n"
         "5 focus-gained\n"
+        "6 screenshot shots/a.png\n"
         "6 quit",
         error);
     ASSERT_TRUE(script) << error;
     const auto& ev = script->Events();
-    ASSERT_EQ(ev.size(), 9u);
+    ASSERT_EQ(ev.size(), 10u);
     const std::vector<std::pair<long, std::string_view>> expected = {
-        {0, "key-down"},     {0, "key-down"},     {1, "key-up"},
-        {2, "pointer-down"}, {2, "pointer-move"}, {3, "pointer-up"},
-        {4, "focus-lost"},   {5, "focus-gained"}, {6, "quit"}};
+        {0, "key-down"},     {0, "key-down"},   {1, "key-up"},     {2, "pointer-down"},
+        {2, "pointer-move"}, {3, "pointer-up"}, {4, "focus-lost"}, {5, "focus-gained"},
+        {6, "screenshot"},   {6, "quit"}};
     for (std::size_t i = 0; i < ev.size(); ++i) {
         EXPECT_EQ(ev[i].frame, expected[i].first) << i;
         EXPECT_EQ(ev[i].kind->name, expected[i].second) << i;
@@ -44,6 +45,8 @@ TEST(InputScript, ReadsEveryKindOfEventWithCommentsAndBlankLines) {
     EXPECT_EQ(ev[1].names, std::vector<std::string>{"S"});
     EXPECT_EQ(ev[3].numbers, (std::vector<float>{10.0f, 20.5f}));
     EXPECT_EQ(ev[4].numbers, (std::vector<float>{-3.0f, 100.0f}));
+    EXPECT_EQ(ev[8].names, std::vector<std::string>{"shots/a.png"});
+    EXPECT_TRUE(script->TakesScreenshots());
     EXPECT_EQ(script->QuitFrame(), 6);
 }
 
@@ -79,6 +82,7 @@ TEST(InputScript, AMalformedLineIsAnErrorNamingTheFileAndLine) {
         {"0 pointer-down inf 2", "run.input:1: 'pointer-down': 'inf' is not a number"},
         {"0 key-down Leftshift", "run.input:1: 'key-down': unknown key 'Leftshift'"},
         {"0 key-down s", "unknown key 's'"},
+        {"0 screenshot", "run.input:1: 'screenshot' takes 1 argument (screenshot FILE), got 0"},
         {"5 key-down S\n5 key-up S\n4 quit",
          "run.input:3: frame 4 comes after frame 5; frames must not decrease"},
     };

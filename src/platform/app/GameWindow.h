@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context, portrait by
-// default and resizable. Owning one means video is initialised, the window exists and
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0),
+// portrait by default and resizable. Owning one means video is initialised, the window exists and
 // its context is current; destroying it undoes all three.
 
 #include <memory>
@@ -16,6 +16,7 @@ struct WindowOptions {
     std::string title = "Corvane";
     int width = 720;
     int height = 1280;
+    bool gles = false;  // OpenGL ES 3.0 (what phones have) instead of OpenGL 3.3 core
 };
 
 class GameWindow {

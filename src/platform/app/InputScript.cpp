@@ -59,6 +59,10 @@ const InputEventKind kKinds[] = {
      "focus-gained",
      [](const InputEvent&, InputTarget& t) { t.app.SetFocus(true); }},
     {"quit", {}, "quit", [](const InputEvent&, InputTarget& t) { t.quit = true; }},
+    {"screenshot",
+     {InputArg::File},
+     "screenshot FILE",
+     [](const InputEvent& e, InputTarget& t) { t.screenshots.push_back(e.names[0]); }},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -140,6 +144,9 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputEvent& ev
                 event.numbers.push_back(v);
                 break;
             }
+            case InputArg::File:
+                event.names.emplace_back(arg);
+                break;
         }
     }
     return {};
@@ -215,6 +222,14 @@ std::optional<long> InputScript::QuitFrame() const {
             return e.frame;
     }
     return std::nullopt;
+}
+
+bool InputScript::TakesScreenshots() const {
+    for (const auto& e : _events) {
+        if (e.kind->name == "screenshot")
+            return true;
+    }
+    return false;
 }
 
 bool InputScript::DeliverFrame(long frame, InputTarget& target) {

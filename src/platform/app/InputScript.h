@@ -35,9 +35,11 @@ struct InputTarget {
     Input& input;
     AppServices& app;
     bool quit = false;  // set by a "quit" event
+    // Files to write this frame's picture to ("screenshot FILE"), in script order.
+    std::vector<std::string> screenshots;
 };
 
-enum class InputArg { KeyName, Number };
+enum class InputArg { KeyName, Number, File };
 
 struct InputEvent;
 
@@ -52,7 +54,7 @@ struct InputEvent {
     long frame = 0;
     int line = 0;  // 1-based line of the file
     const InputEventKind* kind = nullptr;
-    std::vector<std::string> names;  // the KeyName arguments, in order
+    std::vector<std::string> names;  // the KeyName and File arguments, in order
     std::vector<float> numbers;      // the Number arguments, in order
 };
 
@@ -70,6 +72,8 @@ public:
     const std::vector<InputEvent>& Events() const { return _events; }
     // The frame of the first "quit", if any.
     std::optional<long> QuitFrame() const;
+    // Whether any event takes a screenshot (which needs a window).
+    bool TakesScreenshots() const;
 
     // Delivers the events of `frame` not delivered yet (frames are played in rising
     // order). Stops after a quit and returns true then.

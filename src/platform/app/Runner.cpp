@@ -10,7 +10,9 @@ bool RunControl::BeginFrame() {
         return false;
     if (_settings.script) {
         InputTarget target{Engine::Input(), Engine::App()};
-        if (_settings.script->DeliverFrame(frame, target)) {
+        const bool quit = _settings.script->DeliverFrame(frame, target);
+        _screenshots = std::move(target.screenshots);
+        if (quit) {
             _result.scriptQuit = true;
             return false;
         }

@@ -8,6 +8,8 @@
 // a desktop: the quit notification goes out once (the framework root saves on it).
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/app/InputScript.h"
 
@@ -22,9 +24,10 @@ struct RunSettings {
 };
 
 struct RunResult {
-    long frames = 0;          // frames run
-    bool scriptQuit = false;  // ended by the script's "quit"
-    bool appQuit = false;     // ended by a quit request or the window closing
+    long frames = 0;                // frames run
+    bool scriptQuit = false;        // ended by the script's "quit"
+    bool appQuit = false;           // ended by a quit request or the window closing
+    bool screenshotFailed = false;  // a scripted screenshot could not be written
 };
 
 // Counts frames and decides, before each, whether it runs.
@@ -40,12 +43,15 @@ public:
     void AppQuit() { _result.appQuit = true; }
 
     long Frame() const { return _result.frames; }
+    // The screenshots the script asked for in the frame begun last (taken once drawn).
+    std::vector<std::string> TakeScreenshots() { return std::move(_screenshots); }
     const RunResult& Result() const { return _result; }
 
 private:
     Engine& _engine;
     const RunSettings& _settings;
     RunResult _result;
+    std::vector<std::string> _screenshots;
 };
 
 // Ends the run as the app does: the quit notification, once.

@@ -3,10 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/KeyNames.h"
+#include "platform/log/Log.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Renderer.h"
 
 namespace Platform {
 
@@ -79,14 +84,34 @@ bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
     }
 }
 
-RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSettings& settings) {
+RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& renderer,
+                            const RunSettings& settings) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    engine.render = [&window] {
-        window.Clear();
-        window.Present();
+    RunControl control(engine, settings);
+    bool screenshotFailed = false;
+    engine.render = [&] {
+        // A minimised window keeps its size but shows nothing: draw nothing either.
+        const bool minimised = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MINIMIZED) != 0;
+        const glm::ivec2 pixels = minimised ? glm::ivec2(0) : window.DrawableSize();
+        const glm::ivec2 size = window.Size();
+        renderer.Frame(engine.Scenes(), engine.Services(), pixels, size);
+        // Read before the swap: the back buffer is undefined after it.
+        for (const std::string& file : control.TakeScreenshots()) {
+            std::vector<std::uint8_t> rgba;
+            glm::ivec2 shot{0};
+            std::string error;
+            if (!renderer.ReadPixels(rgba, shot)) {
+                Log::Error("screenshot {}: the window has no size to take a picture of", file);
+                screenshotFailed = true;
+            } else if (!WritePng(file, rgba, shot, error)) {
+                Log::Error("screenshot {}", error);
+                screenshotFailed = true;
+            }
+        }
+        if (pixels.x > 0 && pixels.y > 0)
+            window.Present();
     };
 
-    RunControl control(engine, settings);
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
     for (;;) {
@@ -128,7 +153,9 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, const RunSetting
     }
     engine.render = nullptr;
     QuitAsApp(engine);
-    return control.Result();
+    RunResult result = control.Result();
+    result.screenshotFailed = screenshotFailed;
+    return result;
 }
 
 }  // namespace Platform

@@ -3,7 +3,9 @@
 // paced to the clock's target frame rate, SDL input translated into the engine's key
 // names and pointer (pixels, origin bottom-left), window focus forwarded to the app
 // services, and the window's close button quitting as the app does. An input script,
-// if given, plays on top of the real input.
+// if given, plays on top of the real input; its screenshots are written once their
+// frame is drawn. Each frame is drawn at the drawable's pixel size; a window of no size
+// (minimised) draws nothing until it has one again.
 
 #include <SDL_events.h>
 
@@ -12,10 +14,12 @@
 namespace Platform {
 
 class GameWindow;
+class Renderer;
 
 class WindowRunner {
 public:
-    static RunResult Run(Engine& engine, GameWindow& window, const RunSettings& settings);
+    static RunResult Run(Engine& engine, GameWindow& window, Renderer& renderer,
+                         const RunSettings& settings);
 };
 
 // Turns one SDL event into engine input; true when it asks the app to quit. Window

@@ -241,10 +241,12 @@ void ReadAssetFields(AssetFile& f, AssetRegistry& assets, std::vector<ContentErr
 
 // Each asset checks itself as a whole once every asset of the load is complete; one whose
 // fields were refused has said what is wrong already.
-void FinishAssets(const AssetFile& f, AssetRegistry& assets, std::vector<ContentError>& errors) {
+void FinishAssets(const AssetFile& f, AssetRegistry& assets, const fs::path& dir,
+                  std::vector<ContentError>& errors) {
     if (f.assets.empty())
         return;
     ReadContext ctx(f.display, errors, &assets);
+    ctx.contentDir = dir;
     for (const PendingAsset& p : f.assets) {
         if (!p.fieldsRead)
             continue;
@@ -351,7 +353,7 @@ void ContentLibrary::LoadAssets(AssetRegistry& assets, std::vector<ContentError>
     for (AssetFile& f : files)
         ReadAssetFields(f, assets, errors);
     for (const AssetFile& f : files)
-        FinishAssets(f, assets, errors);
+        FinishAssets(f, assets, _dir, errors);
 }
 
 // ---- scenes -------------------------------------------------------------------------

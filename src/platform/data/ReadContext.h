@@ -3,6 +3,7 @@
 // to queue reference look-ups that can only run once the whole file is built.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     std::string Path() const;
     void Error(std::string message);
     bool Failed() const { return _errorCount > 0; }
+
+    // The content folder, for checks that a named file exists (empty: not known, and
+    // such checks are skipped).
+    std::filesystem::path contentDir;
 
     // Resolves an object path of the file being read ("Canvas/Overlay"); set by the
     // loader for the tree being built.

@@ -22,6 +22,9 @@ public:
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};  // tiling
 
+    // A texture named without its file in the content is an error at "texture".
+    void OnLoaded(ReadContext& ctx) override;
+
     // The same values (an instance starts as a copy of the shared material).
     void CopyValuesFrom(const Material& other) {
         color = other.color;

@@ -63,11 +63,11 @@ float Font::LineGap(float fontSize) const {
     return static_cast<float>(_impl->lineGap) * fontSize / _impl->unitsPerEm;
 }
 
-namespace {
+const std::vector<unsigned char>& Font::Bytes() const {
+    return _impl->bytes;
+}
 
-// Decodes one UTF-8 sequence at `i` and advances past it; malformed bytes read as
-// U+FFFD one byte at a time, so any text measures.
-char32_t Decode(std::string_view s, std::size_t& i) {
+char32_t Font::DecodeUtf8(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int n = b < 0x80           ? 0
                   : (b >> 5) == 0x6  ? 1
@@ -90,6 +90,8 @@ char32_t Decode(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+namespace {
+
 struct Glyph {
     std::size_t begin, end;
     char32_t cp;
@@ -107,7 +109,7 @@ TextMeasure Font::Measure(std::string_view text, float fontSize, float wrapWidth
     std::vector<Glyph> glyphs;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
-        const char32_t cp = Decode(text, i);
+        const char32_t cp = DecodeUtf8(text, i);
         glyphs.push_back({at, i, cp, 0.0f});
     }
     for (std::size_t g = 0; g < glyphs.size(); ++g) {

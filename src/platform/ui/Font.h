@@ -38,6 +38,12 @@ public:
     float Ascent(float fontSize) const;
     float Descent(float fontSize) const;  // negative: below the baseline
     float LineGap(float fontSize) const;
+    // The font file's bytes, for a renderer that rasterises the glyphs.
+    const std::vector<unsigned char>& Bytes() const;
+
+    // Decodes the UTF-8 sequence at `at` and moves `at` past it; malformed bytes read as
+    // U+FFFD one byte at a time, so any text measures (and draws) the same way.
+    static char32_t DecodeUtf8(std::string_view text, std::size_t& at);
 
     // Lines of `text` at `fontSize`: broken at '\n', and, with a wrap width above 0, at
     // the last space that keeps a line within it (a word longer than the width is broken

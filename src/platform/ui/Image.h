@@ -7,6 +7,11 @@
 // as a sector that starts at the bottom (fillOrigin 0), right (1), top (2) or left (3)
 // and turns clockwise or not. FillCovers answers for a point of the rectangle, so the
 // renderer and tests share one rule.
+//
+// Sliced images stretch a framed sprite (a button's background) to any size: `border`
+// is the frame's width in sprite pixels (left, bottom, right, top), drawn at that many
+// rectangle units and shrunk evenly where the rectangle is smaller than the frame; only
+// the middle stretches.
 
 #include <string>
 
@@ -17,7 +22,7 @@
 
 namespace Platform {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
@@ -29,6 +34,7 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1.0f;
     bool preserveAspect = false;
+    glm::vec4 border{0.0f};  // Sliced: left, bottom, right, top, in sprite pixels
 
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float amount);
@@ -46,5 +52,5 @@ public:
 
 }  // namespace Platform
 
-PLATFORM_ENUM_NAMES(Platform::ImageType, "Simple", "Filled");
+PLATFORM_ENUM_NAMES(Platform::ImageType, "Simple", "Filled", "Sliced");
 PLATFORM_ENUM_NAMES(Platform::FillMethod, "Horizontal", "Vertical", "Radial360");

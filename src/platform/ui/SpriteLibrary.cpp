@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "platform/data/ContentName.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -36,6 +37,13 @@ glm::ivec2 SpriteLibrary::Size(const std::string& name) const {
         return it->second;
     glm::ivec2 size(0);
     const std::filesystem::path file = _dir / "sprites" / (name + ".png");
+    // A name from content picks a file below sprites/ and nothing else.
+    if (!ValidContentName(name)) {
+        Log::Error("Sprite \"{}\" cannot be read: not a content name (no \".\" or \"..\" parts)",
+                   name);
+        _sizes.emplace(name, size);
+        return size;
+    }
     if (!ReadPngSize(file, size)) {
         Log::Error("Sprite \"{}\" cannot be read from \"{}\"", name, file.string());
         size = glm::ivec2(0);

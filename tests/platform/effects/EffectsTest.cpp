@@ -147,6 +147,7 @@ Loaded Load(const std::string& components, const std::string& assets = "") {
     ContentTest::TempContent content;
     content.Write("manifest.json", R"({"scenes": ["S"]})");
     content.Write("assets/a.json", R"({"assets": [)" + assets + "]}");
+    content.Write("sprites/Laser.png", "");  // the texture a material may name
     content.Write("scenes/S.json",
                   R"({"objects": [{"name": "A", "components": [)" + components + "]}]}");
     ContentLibrary library(content.Dir());

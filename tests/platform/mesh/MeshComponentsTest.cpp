@@ -231,6 +231,7 @@ TEST_F(MeshComponentsTest, ContentDescribesMeshesMaterialsAndSprites) {
     ContentTest::TempContent content;
     content.Write("manifest.json", R"({"scenes": ["S"]})");
     content.Write("assets/a.json", kAssets);
+    content.Write("sprites/Laser.png", "");  // named by a material; only its being there counts
     content.Write("scenes/S.json", R"({"objects": [
         {"name": "A", "components": [
             {"type": "MeshFilter", "model": "Crate", "blendShapeWeights": [{"name": "Squash", "weight": 40}]},
@@ -312,6 +313,11 @@ TEST_F(MeshComponentsTest, BadValuesAreContentErrorsAtTheirPaths) {
         {"TwoPosesForOneShape", "assets",
          R"({"type": "Model", "name": "M", "parts": [{"name": "a", "primitive": "Box", "shapes": [{"name": "S"}, {"name": "S"}]}]})",
          "/assets/0/parts/0/shapes/1", "second pose for blend shape \"S\""},
+        {"MissingTexture", "assets", R"({"type": "Material", "name": "M", "texture": "Web"})",
+         "/assets/0/texture", "neither sprites/Web.png nor textures/Web.png"},
+        {"TextureOutsideTheContent", "assets",
+         R"({"type": "Material", "name": "M", "texture": "../../etc/passwd"})", "/assets/0/texture",
+         "is not a texture name"},
         {"PartScaleNotVector", "assets",
          R"({"type": "Model", "name": "M", "parts": [{"name": "a", "primitive": "Box", "scale": 2}]})",
          "/assets/0/parts/0/scale", "expected an array of 3 numbers"},

@@ -335,6 +335,8 @@ TEST_F(ControlsTest, NativeSizeComesFromTheSpriteFile) {
     EXPECT_EQ(sprites.Size("Missing"), glm::ivec2(0));
     EXPECT_EQ(log.Count("Sprite \"Broken\" cannot be read"), 1) << "said once";
     EXPECT_EQ(log.Count("Sprite \"Missing\" cannot be read"), 1);
+    EXPECT_EQ(sprites.Size("../sprites/Star"), glm::ivec2(0)) << "no way out of sprites/";
+    EXPECT_TRUE(log.Contains("not a content name"));
 
     Engine::Ui().Sprites().Add("Coin", {64, 32});
     auto& image = Box(root, "coin", {0, 0}, {10, 10}).AddComponent<Image>();

@@ -151,7 +151,7 @@ TEST(UiTypesTest, EveryElementIsRegisteredWithItsFields) {
         {"Graphic", {"color", "raycastTarget"}, false},
         {"Image",
          {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise",
-          "fillAmount", "preserveAspect"},
+          "fillAmount", "preserveAspect", "border"},
          true},
         {"Text",
          {"color", "raycastTarget", "text", "font", "fontSize", "alignment", "horizontalOverflow",
