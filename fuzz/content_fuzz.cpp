@@ -23,6 +23,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/TypeRegistry.h"
+#include "ui/actions/ActionTypes.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -108,6 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TypeRegistry& registry = TypeRegistry::Global();
     RegisterPlatformTypes(registry);
     Tessel::RegisterTesselTypes(registry);
+    Tessel::UI::RegisterActionTypes(registry);
     Corvane::RegisterCorvaneTypes(registry);
     ContentTest::RegisterTypes(registry);
     return 0;

@@ -138,6 +138,43 @@ Samples Ambient() {
     });
 }
 
+// The web shot: a quick downward chirp with a breath of noise, like a stretched band let go.
+Samples WebShoot() {
+    uint32_t seed = 0x1B873593u;
+    constexpr double kLength = 0.18;
+    return Render(kLength, [&](double t) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise =
+            static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+        const double phase = kTau * (1800.0 * t - 3500.0 * t * t);  // 1800 Hz gliding down
+        const double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.05);
+        return 0.5 * env * (0.75 * std::sin(phase) + 0.25 * noise);
+    });
+}
+
+// The leap: a rising whoosh, a tone sliding up an octave under soft noise.
+Samples Leap() {
+    uint32_t seed = 0x68E31DA4u;
+    constexpr double kLength = 0.3;
+    return Render(kLength, [&](double t) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise =
+            static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+        const double phase = kTau * (300.0 * t + 500.0 * t * t);  // 300 Hz up to 600 Hz
+        const double env = std::sin(std::numbers::pi * t / kLength);
+        return 0.35 * env * (0.6 * Tone(phase) + 0.4 * noise);
+    });
+}
+
+// The hero falling: a low thump that dies fast.
+Samples Thud() {
+    constexpr double kLength = 0.35;
+    return Render(kLength, [&](double t) {
+        const double phase = kTau * (90.0 * t - 60.0 * t * t);
+        return 0.7 * Pluck(t, 0.002, 0.08) * std::sin(phase);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +189,10 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Samples samples;
-    } sounds[] = {{"Win", Win()}, {"Lose", Lose()}, {"Click", Click()}, {"Ambient", Ambient()}};
+    } sounds[] = {
+        {"Win", Win()},           {"Lose", Lose()}, {"Click", Click()}, {"Ambient", Ambient()},
+        {"WebShoot", WebShoot()}, {"Leap", Leap()}, {"Thud", Thud()},
+    };
 
     int failures = 0;
     for (const auto& s : sounds) {

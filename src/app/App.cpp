@@ -7,6 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "corvane/CorvaneDump.h"
+#include "game/LevelManager.h"
+#include "modules/levels/LevelsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/HeadlessRunner.h"
@@ -51,6 +54,21 @@ int FirstScene(const AppOptions& options, const Platform::ContentLibrary& librar
         return -1;
     }
     return 0;
+}
+
+// The number of level templates of the first level manager in the manifest's scenes,
+// or -1 when no scene has one.
+int LevelTemplateCount(Platform::ContentLibrary& library) {
+    for (int i = 0; i < library.SceneCount(); ++i) {
+        std::vector<std::unique_ptr<Platform::GameObject>> roots;
+        if (!library.Build(i, roots))
+            continue;
+        for (const auto& root : roots) {
+            if (auto* manager = root->GetComponentInChildren<Corvane::Core::LevelManager>(true))
+                return static_cast<int>(manager->levels.size());
+        }
+    }
+    return -1;
 }
 
 // What makes `dir` unusable for saved data, or empty. A folder that does not exist yet is
@@ -135,6 +153,18 @@ int Run(const AppOptions& options) {
     const int firstScene = FirstScene(options, library, paths.contentDir);
     if (firstScene < 0)
         return kExitBadInput;
+    if (options.level) {
+        const int templates = LevelTemplateCount(library);
+        if (*options.level > templates) {
+            if (templates < 0)
+                Log::Error("--level {}: no scene of {} has a LevelManager; the run did not start",
+                           *options.level, paths.contentDir.string());
+            else
+                Log::Error("--level {}: the content has {} level template{}; the run did not start",
+                           *options.level, templates, templates == 1 ? "" : "s");
+            return kExitBadInput;
+        }
+    }
 
     if (!options.headless) {
         std::string error;
@@ -153,6 +183,12 @@ int Run(const AppOptions& options) {
     }
 
     engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
+    if (options.level) {
+        // Before the framework's set-up reads them, as if the player had got this far.
+        using Tessel::Modules::LevelsSystem::LevelsManager;
+        Platform::Engine::Store().SaveInt(LevelsManager::CurrentLevelKey, *options.level);
+        Platform::Engine::Store().SaveInt(LevelsManager::CurrentContinuesLevelKey, *options.level);
+    }
 
     Platform::SceneManager& scenes = Platform::Engine::Scenes();
     scenes.SetSource(&library);
@@ -176,7 +212,8 @@ int Run(const AppOptions& options) {
 
     int status = result.screenshotFailed ? kExitPlatformFailure : kExitCompleted;
     if (options.dumpFile &&
-        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store()))
+        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store(),
+                                  {{"game", &Corvane::CorvaneDumpSection}}))
         status = kExitPlatformFailure;
 
     // Objects go while the library that built them and every engine service still exist.

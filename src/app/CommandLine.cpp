@@ -129,6 +129,16 @@ const CommandLineOption kOptions[] = {
          o.seed = *n;
          return std::string();
      }},
+    {"--level", "N",
+     "start the run at level N (1 or more, at most the number of level\n"
+     "templates), as if the player had reached it; saved like any progress",
+     [](std::string_view v, AppOptions& o) {
+         auto n = ParseInteger<int>(v);
+         if (!n || *n < 1)
+             return fmt::format("expects a level number, 1 or more, got '{}'", v);
+         o.level = *n;
+         return std::string();
+     }},
     {"--help", "", "print this help and exit",
      [](std::string_view, AppOptions&) { return std::string(); }},
 };

@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> dumpFile;
     std::optional<uint32_t> seed;
+    std::optional<int> level;  // --level: start at this level, saved as progress
 };
 
 struct ParseResult {

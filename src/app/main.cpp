@@ -9,10 +9,12 @@
 #include "corvane/CorvaneTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/scene/TypeRegistry.h"
+#include "ui/actions/ActionTypes.h"
 
 int main(int argc, char** argv) {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
     Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
+    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
     Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
     std::vector<std::string_view> args(argv + 1, argv + argc);
     return Corvane::App::Main(args);

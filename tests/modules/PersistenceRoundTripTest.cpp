@@ -18,6 +18,7 @@
 #include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/SaveValueManager.h"
 #include "modules/scores/ScoreManager.h"
+#include "modules/shop/ShopManager.h"
 #include "modules/wallets/WalletsManager.h"
 
 using namespace Tessel::Modules;
@@ -83,6 +84,26 @@ AchievementSystem::JumpAchievement& Jumper() {
     return *Asset<AchievementSystem::JumpAchievement>("Jumper");
 }
 
+// A wallet holding 50 and a shop of a free item and one of cost 20 paid from it.
+void ShopModule(GameObject& root) {
+    auto& money = ModulesTest::AddAsset<WalletSystem::Wallet>("Money");
+    money.walletID = "Money";
+    money.startAmount = 50;
+    auto& wallets = Child<WalletSystem::WalletsManager>(root, "WalletsManager");
+    wallets.money = &money;
+    wallets.wallets = {&money};
+    auto& shop = ModulesTest::AddAsset<ShopSystem::Shop>("LooksShop");
+    shop.shopID = "Looks";
+    auto& plain = ModulesTest::AddAsset<ShopSystem::Item>("Plain");
+    plain.isFree = true;
+    shop.allItems = {&plain, &ModulesTest::AddAsset<ShopSystem::Item>("Red")};
+    Child<ShopSystem::ShopManager>(root, "ShopManager").allShops = {&shop};
+}
+
+ShopSystem::Shop& Looks() {
+    return *Asset<ShopSystem::Shop>("LooksShop");
+}
+
 Tessel::Gameplay::GameObjectLevel& Crate() {
     GameObject* root = &Tessel::Core::TesselManager::Instance()->GetGameObject();
     return *root->Find("Crate")->GetComponent<Tessel::Gameplay::GameObjectLevel>();
@@ -136,6 +157,22 @@ std::vector<Row> Rows() {
              EXPECT_EQ(s->CurrentScore(), 0);
          },
          [] { EXPECT_EQ(ScoreSystem::ScoreManager::Instance()->MainScore()->BestScore(), 0); }},
+        {"item bought", "ItemOpenRed", Kind::Bool, ShopModule,
+         [] { EXPECT_TRUE(Looks().TrySelectItem(Looks().AllItems()[1])); },
+         [] {
+             EXPECT_TRUE(Looks().AllItems()[1]->IsOpen());
+             EXPECT_EQ(WalletSystem::WalletsManager::Instance()->Money()->CurrentAmount(), 30);
+         },
+         [] { EXPECT_FALSE(Looks().AllItems()[1]->IsOpen()); }},
+        {"selected item", "SelectedItemLooks", Kind::Int, ShopModule,
+         [] {
+             auto* red = Looks().AllItems()[1];
+             EXPECT_TRUE(Looks().TrySelectItem(red));
+             EXPECT_TRUE(Looks().TrySelectItem(Looks().AllItems()[0]));
+             EXPECT_TRUE(Looks().TrySelectItem(red));
+         },
+         [] { EXPECT_EQ(Looks().SelectedItemIndex(), 1); },
+         [] { EXPECT_EQ(Looks().SelectedItemIndex(), 0); }},
         {"palette index", "CurrentPaletteIndexKey", Kind::Int,
          [](GameObject& r) {
              auto& m = Child<ColorSystem::ColorManager>(r, "ColorManager");

@@ -5,6 +5,7 @@
 #include "platform/scene/TypeRegistry.h"
 #if CORVANE_TEST_REGISTERS_TESSEL
 #include "core/TesselTypes.h"
+#include "ui/actions/ActionTypes.h"
 #endif
 #if CORVANE_TEST_REGISTERS_CORVANE
 #include "corvane/CorvaneTypes.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
 #if CORVANE_TEST_REGISTERS_TESSEL
     Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
+    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
 #endif
 #if CORVANE_TEST_REGISTERS_CORVANE
     Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());

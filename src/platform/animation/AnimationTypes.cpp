@@ -1,8 +1,11 @@
 #include "platform/animation/AnimationTypes.h"
 
+#include "platform/animation/AimController.h"
+#include "platform/animation/AimIK.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/MeshBlendShapes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -12,6 +15,9 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Register<AnimationClip>("AnimationClip");
     registry.Register<AnimatorController>("AnimatorController");
     registry.Register<Animator>("Animator");
+    registry.Register<MeshBlendShapes>("MeshBlendShapes");
+    registry.Register<AimIK>("AimIK");
+    registry.Register<AimController>("AimController");
 }
 
 }  // namespace Platform

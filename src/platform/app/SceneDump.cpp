@@ -67,7 +67,8 @@ void DumpScene(const Scene& scene, nlohmann::json& out) {
 
 }  // namespace
 
-nlohmann::json SceneDump(SceneManager& scenes, Store& store) {
+nlohmann::json SceneDump(SceneManager& scenes, Store& store,
+                         const std::vector<DumpSection>& sections) {
     nlohmann::json objects = nlohmann::json::array();
     for (const auto& scene : scenes.LoadedScenes())
         DumpScene(*scene, objects);
@@ -85,19 +86,25 @@ nlohmann::json SceneDump(SceneManager& scenes, Store& store) {
         entries.push_back({{"store", e.store}, {"key", e.key}, {"type", e.type}, {"value", value}});
     }
 
-    return {{"scene", scenes.ActiveScene().Name()},
-            {"objects", std::move(objects)},
-            {"store", std::move(entries)}};
+    nlohmann::json dump = {{"scene", scenes.ActiveScene().Name()},
+                           {"objects", std::move(objects)},
+                           {"store", std::move(entries)}};
+    for (const auto& section : sections) {
+        if (section.write)
+            dump[section.name] = section.write();
+    }
+    return dump;
 }
 
-bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store) {
+bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store,
+                    const std::vector<DumpSection>& sections) {
     std::string text;
     try {
         // Keys of a damaged or foreign save and names made in code need not be UTF-8; the
         // dump shows such bytes as U+FFFD rather than refusing the whole run's record.
-        text =
-            SceneDump(scenes, store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-            "\n";
+        text = SceneDump(scenes, store, sections)
+                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+               "\n";
     } catch (const std::exception& e) {
         Log::Error("Cannot make the dump for \"{}\": {}", file.string(), e.what());
         return false;

@@ -15,7 +15,9 @@
 // bytes.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,10 +26,20 @@ namespace Platform {
 class SceneManager;
 class Store;
 
-nlohmann::json SceneDump(SceneManager& scenes, Store& store);
+// A section of its own that the layer running the engine adds to the dump (the game's
+// state): written as the top-level key `name`, after the engine's own keys, from what
+// `write` returns at the time of the dump.
+struct DumpSection {
+    std::string name;
+    std::function<nlohmann::json()> write;
+};
+
+nlohmann::json SceneDump(SceneManager& scenes, Store& store,
+                         const std::vector<DumpSection>& sections = {});
 
 // Writes SceneDump to `file`; false (and one error line) when it cannot be written. Never
 // throws.
-bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store);
+bool WriteSceneDump(const std::filesystem::path& file, SceneManager& scenes, Store& store,
+                    const std::vector<DumpSection>& sections = {});
 
 }  // namespace Platform

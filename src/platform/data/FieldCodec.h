@@ -86,7 +86,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
             auto s = j.get<std::string>();
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i] == s) {
-                    out = static_cast<E>(i);
+                    out = static_cast<E>(EnumValueAt<E>(i));
                     return true;
                 }
             }
@@ -99,7 +99,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
         }
         if (j.is_number_integer()) {
             auto v = j.get<long long>();
-            if (!names.empty() && (v < 0 || v >= static_cast<long long>(names.size()))) {
+            if (!names.empty() && EnumIndexOf(static_cast<E>(v)) >= names.size()) {
                 ctx.Error("value " + std::to_string(v) + " is out of range");
                 return false;
             }
@@ -111,7 +111,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleClone<E> {
     }
     static Json Write(E v) {
         auto names = EnumNames<E>::Names();
-        auto i = static_cast<std::size_t>(v);
+        auto i = EnumIndexOf(v);
         if (i < names.size())
             return std::string(names[i]);
         return static_cast<long long>(v);

@@ -201,7 +201,21 @@ void ObjectReader::ReadComponent(const Json& j, GameObject& object) {
         return;
     Component& c = object.AddComponent(type->CreateComponent());
     ReadEnabled(j, c, _ctx);
-    ReadRegisteredFields(c, *type, j, _ctx, {"type", "enabled"});
+    // A field named like one of the entry's own keys ("type", "enabled") is written in
+    // "fields": {"type": "StartGame"}; any other field may stand there too.
+    if (type->FindField("fields")) {
+        ReadRegisteredFields(c, *type, j, _ctx, {"type", "enabled"});
+        return;
+    }
+    ReadRegisteredFields(c, *type, j, _ctx, {"type", "enabled", "fields"});
+    if (const Json* fields = Member(j, "fields")) {
+        ScopedPath p(_ctx, "fields");
+        if (!fields->is_object()) {
+            _ctx.Error("expected an object of fields, got " + JsonTypeName(*fields));
+            return;
+        }
+        ReadRegisteredFields(c, *type, *fields, _ctx, {});
+    }
 }
 
 std::unique_ptr<GameObject> ObjectReader::ReadPlacement(const Json& j) {

@@ -1,6 +1,5 @@
 #include "ui/menus/MenuButton.h"
 
-#include "modules/sound/SoundManager.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/log/Log.h"
 #include "platform/scene/TypeBuilder.h"
@@ -9,29 +8,8 @@
 
 namespace Tessel::UI::MenuSystem {
 
-void MenuButton::Awake() {
-    if (!button)
-        button = GetComponent<Platform::Button>();
-    if (!button)
-        return;
-    _subscribed = button;
-    _clickToken = button->OnClick.Add([this] { Click(); }, this);
-}
-
-// The control may outlive this component (it can sit on another object), and its event
-// must not call into a destroyed one.
-void MenuButton::OnDestroy() {
-    if (_subscribed)
-        _subscribed->OnClick.Remove(_clickToken);
-}
-
 void MenuButton::Click() {
-    if (debugMode)
-        Platform::Log::Info("Clicked on " + GetGameObject().Name());
-    if (clickSound) {
-        if (auto* sound = Modules::SoundSystem::SoundManager::Instance())
-            sound->Click();
-    }
+    SimpleButton::Click();
 
     switch (menuButtonType) {
         case MenuButtonType::CloseMe:
@@ -73,10 +51,7 @@ std::string MenuButton::GetButtonName() const {
 }
 
 void MenuButton::Describe(Platform::TypeBuilder<MenuButton>& t) {
-    t.Field("button", &MenuButton::button)
-        .Field("text", &MenuButton::text)
-        .Field("clickSound", &MenuButton::clickSound)
-        .Field("debugMode", &MenuButton::debugMode)
+    t.Base<SimpleButton>()
         .Field("menuButtonType", &MenuButton::menuButtonType)
         .Field("toOpen", &MenuButton::toOpen)
         .Field("toClose", &MenuButton::toClose);

@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/animation/AimController.h"
+#include "platform/animation/AimIK.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/MeshBlendShapes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -103,6 +106,9 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Animator", typeid(Animator)},
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
+        {"MeshBlendShapes", typeid(MeshBlendShapes)},
+        {"AimIK", typeid(AimIK)},
+        {"AimController", typeid(AimController)},
         {"CharacterMotor", typeid(CharacterMotor)},
         {"MovingPlatform", typeid(MovingPlatform)},
     };

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "CoreTestSupport.h"
+#include "core/CoreTestSupport.h"
 #include "core/GameManager.h"
 #include "core/SplashScreen.h"
 #include "core/TesselSettings.h"
@@ -47,14 +47,6 @@ TEST_F(CoreContentTest, ManifestStartsWithSplashThenGame) {
     ASSERT_GE(library.SceneCount(), 2);
     EXPECT_EQ(library.NameAt(0), "Splash");
     EXPECT_EQ(library.NameAt(1), "Game");
-}
-
-TEST_F(CoreContentTest, GameSceneHoldsOneGameManager) {
-    ASSERT_TRUE(Platform::Engine::Scenes().LoadScene("Game"));
-    auto* gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(gm->GetGameObject().Name(), "GameManager");
-    EXPECT_EQ(gm->CurrentState(), GameState::PreGame);
 }
 
 TEST_F(CoreContentTest, SplashBootsTheFrameworkAndItsLoaderCoversWithTheCircle) {

@@ -66,7 +66,7 @@ TEST_F(ModulesContentTest, SplashSetsUpEveryModuleWithItsData) {
 
     auto* saveValues = Platform::Engine::Scenes().FindFirst<SaveValueSystem::SaveValueManager>();
     ASSERT_NE(saveValues, nullptr);
-    EXPECT_EQ(saveValues->saveValues.size(), 2u);
+    EXPECT_EQ(saveValues->saveValues.size(), 3u) << "the two sound switches and the volume";
 }
 
 TEST_F(ModulesContentTest, SoundsPlayByNameAndTheAmbientLoopRunsUnderItsSetting) {
