@@ -24,6 +24,10 @@ sanitizer_options() {
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:strict_string_checks=1${log}"
   export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:report_error_type=1${log}"
   export LSAN_OPTIONS="suppressions=${root}/scripts/lsan.supp:print_suppressions=0"
+  # Mesa's llvmpipe compiles shaders with LLVM, whose JIT registers unwind tables through
+  # the same unwinder lock the slow unwinder above holds while it records an allocation:
+  # the first shader deadlocks. softpipe draws the same pictures without a JIT.
+  export GALLIUM_DRIVER=softpipe
   if command -v llvm-symbolizer-14 >/dev/null; then
     export ASAN_SYMBOLIZER_PATH
     ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
