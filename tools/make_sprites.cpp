@@ -272,6 +272,17 @@ Canvas Swatch(Color fill) {
     return c;
 }
 
+// The aim's crosshair: a ring broken at the four compass points, with ticks and a dot.
+Canvas Crosshair() {
+    Canvas c(96, 96);
+    const Shape cut = Union(RoundedRect(48, 48, 48, 7, 0), RoundedRect(48, 48, 7, 48, 0));
+    const Shape ring = Subtract(Ring(48, 48, 32, 4), cut);
+    const Shape ticks = Union(Union(Segment(48, 4, 48, 20, 3.5f), Segment(48, 76, 48, 92, 3.5f)),
+                              Union(Segment(4, 48, 20, 48, 3.5f), Segment(76, 48, 92, 48, 3.5f)));
+    c.Fill(Union(Union(ring, ticks), Circle(48, 48, 5)), kWhite);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,6 +318,7 @@ int main(int argc, char** argv) {
         {"IconClose", IconClose()},
         {"SelectedFrame", SelectedFrame()},
         {"IconLock", IconLock()},
+        {"Crosshair", Crosshair()},
         {"SwatchGreen", Swatch({0.20f, 0.75f, 0.35f, 1})},
         {"SwatchRed", Swatch({0.85f, 0.20f, 0.20f, 1})},
         {"SwatchBlue", Swatch({0.20f, 0.35f, 0.85f, 1})},
