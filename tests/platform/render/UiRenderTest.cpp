@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -24,8 +26,10 @@ using namespace Platform;
 namespace {
 
 std::filesystem::path ContentWithSprite() {
-    const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / "ui_render_content";
+    // One folder per process: the cases run in parallel, and a font copied over while
+    // another case reads it draws no letters.
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                      ("ui_render_content_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sprites");
     std::filesystem::create_directories(dir / "fonts");
     std::filesystem::copy_file(
