@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -283,6 +284,18 @@ Canvas Crosshair() {
     return c;
 }
 
+// The marker over the chosen target: four corner brackets around a thin ring.
+Canvas AimMarker() {
+    Canvas c(128, 128);
+    Shape corners = Segment(10, 10, 34, 10, 4);
+    for (const auto& [ax, ay, bx, by] : std::vector<std::array<float, 4>>{
+             {10, 10, 10, 34}, {118, 10, 94, 10}, {118, 10, 118, 34}, {10, 118, 34, 118},
+             {10, 118, 10, 94}, {118, 118, 94, 118}, {118, 118, 118, 94}})
+        corners = Union(corners, Segment(ax, ay, bx, by, 4));
+    c.Fill(Union(corners, Ring(64, 64, 30, 2.5f)), kWhite);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,6 +332,7 @@ int main(int argc, char** argv) {
         {"SelectedFrame", SelectedFrame()},
         {"IconLock", IconLock()},
         {"Crosshair", Crosshair()},
+        {"AimMarker", AimMarker()},
         {"SwatchGreen", Swatch({0.20f, 0.75f, 0.35f, 1})},
         {"SwatchRed", Swatch({0.85f, 0.20f, 0.20f, 1})},
         {"SwatchBlue", Swatch({0.20f, 0.35f, 0.85f, 1})},

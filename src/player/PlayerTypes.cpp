@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerTimeScale.h"
+#include "player/PlayerUI.h"
 #include "player/PlayerWebBrain.h"
 
 namespace Corvane::Player {
@@ -20,6 +21,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
     registry.Register<PlayerInput>("PlayerInput");
     registry.Register<PlayerAim>("PlayerAim");
     registry.Register<PlayerWebBrain>("PlayerWebBrain");
+    registry.Register<PlayerUI>("PlayerUI");
     registry.Register<PlayerTimeScale>("PlayerTimeScale");
     registry.Register<PlayerCameraVignette>("PlayerCameraVignette");
     registry.Register<PlayerCameraController>("PlayerCameraController");

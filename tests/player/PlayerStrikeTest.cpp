@@ -71,7 +71,8 @@ TEST_P(StrikeAtFrameTime, AnAimPressOnAnEnemyLeapsAtItAndStrikes) {
     EXPECT_LT(frames * dt, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, StrikeAtFrameTime, ::testing::Values(1.0f / 60.0f, 0.05f, 0.1f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, StrikeAtFrameTime,
+                         ::testing::Values(1.0f / 60.0f, 0.05f, 0.1f));
 
 TEST_F(StrikeScene, WithoutTheHitActionTheStrikeComesAQuarterSecondAfterReaching) {
     Setup();
@@ -125,10 +126,9 @@ TEST_F(StrikeScene, TheWebBrainGrabsOnlyFromAPathAboveWithinItsRadius) {
     GameObject& path = Make("Path", {0.0f, 2.5f, 0.0f}, kPathLayer);
     path.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 30.0f});
     path.AddComponent<Corvane::World::WalkPath>();
-    MakeHero({0.0f, 3.0f, 0.0f},
-             [&](Corvane::Player::PlayerController& p) {
-                 p.GetGameObject().AddComponent<PlayerWebBrain>();
-             });
+    MakeHero({0.0f, 3.0f, 0.0f}, [&](Corvane::Player::PlayerController& p) {
+        p.GetGameObject().AddComponent<PlayerWebBrain>();
+    });
     PlayerWebBrain& brain = *player->GetComponent<PlayerWebBrain>();
     const BrainCase cases[] = {
         {"3 lower, 10 away", true, {0.0f, 0.0f, 10.0f}, PlayerWebBrain::EnemyKillType::Grab},
