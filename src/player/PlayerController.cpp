@@ -57,6 +57,7 @@ void PlayerController::Describe(Platform::TypeBuilder<PlayerController>& t) {
         .Field("playerIdleState", &PlayerController::playerIdleState)
         .Field("playerJumpToPointState", &PlayerController::playerJumpToPointState)
         .Field("webBrain", &PlayerController::webBrain)
+        .Field("grabEnemyState", &PlayerController::grabEnemyState)
         .Field("jumpAndKillEnemy", &PlayerController::jumpAndKillEnemy)
         .Field("playerLoseState", &PlayerController::playerLoseState)
         .Field("winFeedbacks", &PlayerController::winFeedbacks)
@@ -85,6 +86,7 @@ void PlayerController::Awake() {
 
     playerIdleState.SetupState(*this);
     playerJumpToPointState.SetupState(*this);
+    grabEnemyState.SetupState(*this);
     jumpAndKillEnemy.SetupState(*this);
     playerLoseState.SetupState(*this);
     playerIdleState.EnterState(*this);

@@ -29,6 +29,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/PlayerEvent.h"
+#include "player/states/PlayerGrabEnemyState.h"
 #include "player/states/PlayerIdleState.h"
 #include "player/states/PlayerJumpAndKillEnemy.h"
 #include "player/states/PlayerJumpToPointState.h"
@@ -79,6 +80,7 @@ public:
     Platform::Ref<PlayerWebBrain> webBrain;          // filled from this object when empty
     States::PlayerIdleState playerIdleState;
     States::PlayerJumpToPointState playerJumpToPointState;
+    States::PlayerGrabEnemyState grabEnemyState;
     States::PlayerJumpAndKillEnemy jumpAndKillEnemy;
     States::PlayerLoseState playerLoseState;
     Platform::Ref<Platform::FeedbackPlayer> winFeedbacks;
@@ -97,6 +99,7 @@ public:
     Player::PlayerTimeScale* PlayerTimeScaleComponent() const { return playerTimeScale.Get(); }
     States::PlayerIdleState& PlayerIdleState() { return playerIdleState; }
     States::PlayerJumpToPointState& PlayerJumpToPointState() { return playerJumpToPointState; }
+    States::PlayerGrabEnemyState& GrabEnemyState() { return grabEnemyState; }
     States::PlayerJumpAndKillEnemy& JumpAndKillEnemy() { return jumpAndKillEnemy; }
     PlayerWebBrain* WebBrain() const { return webBrain.Get(); }
     States::PlayerLoseState& PlayerLoseState() { return playerLoseState; }

@@ -115,6 +115,35 @@ TEST_F(StrikeScene, AnEnemyThatMovesDuringTheFlightIsFollowed) {
     EXPECT_LE(Horizontal(HeroPosition(), {4.0f, 0.0f, 10.0f}), 0.75f + 1e-3f);
 }
 
+TEST_F(StrikeScene, AGrabYanksTheEnemyBelowTheHeroAndItsDeathCounts) {
+    Setup();
+    Enemy& enemy = AddEnemy({0.0f, 0.0f, 5.0f});
+    Frames(1);
+    auto& grab = player->GrabEnemyState();
+    grab.GrabEnemy(enemy);
+    EXPECT_EQ(player->CurrentState(), &grab);
+    EXPECT_FALSE(enemy.IsAlive()) << "not alive from the first moment";
+    EXPECT_FALSE(enemy.HasDied());
+    const glm::vec3 hero = HeroPosition();
+    const int frames = FramesUntil([&] { return player->CurrentState() != &grab; }, 2.0f);
+    EXPECT_TRUE(enemy.HasDied()) << "the grab kill runs the death sequence";
+    EXPECT_EQ(player->CurrentState(), &player->playerIdleState);
+    EXPECT_LT(glm::distance(enemy.GetTransform().Position(), hero - glm::vec3(0, 3, 0)), 0.05f);
+    EXPECT_NEAR(frames / 60.0f, 0.5f, 0.1f) << "without a rope only the 0.5 s jump remains";
+}
+
+TEST_F(StrikeScene, AHeroThatDiesDuringAGrabStaysDead) {
+    Setup();
+    Enemy& enemy = AddEnemy({0.0f, 0.0f, 5.0f});
+    Frames(1);
+    player->GrabEnemyState().GrabEnemy(enemy);
+    Frames(10);
+    player->DieFromLaser(*player);
+    Frames(60);
+    EXPECT_TRUE(enemy.HasDied());
+    EXPECT_EQ(player->CurrentState(), &player->playerLoseState);
+}
+
 struct BrainCase {
     const char* what;
     bool onPath;
