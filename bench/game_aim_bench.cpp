@@ -22,8 +22,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
-#include "ui/actions/ActionTypes.h"
 #include "player/PlayerAim.h"
+#include "ui/actions/ActionTypes.h"
 
 namespace {
 

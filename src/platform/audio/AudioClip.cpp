@@ -77,7 +77,7 @@ std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fi
 // What SDL_LoadWAV returned, owned so every path frees it.
 struct AudioClip::Source {
     std::filesystem::path path;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     int frameBytes = 0;
@@ -105,28 +105,28 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
 
     auto source = std::make_unique<Source>();
     source->path = path;
-    if (SDL_LoadWAV(path.string().c_str(), &source->spec, &source->data, &source->length) ==
+    if (SDL_LoadWAV(path.string().c_str(), &source->wav, &source->data, &source->length) ==
         nullptr) {
         return Fail(path, fmt::format("not a readable WAV file ({})", SDL_GetError()), error);
     }
     if (source->length == 0)
         return Fail(path, "the file holds no samples", error);
 
-    const SDL_AudioSpec& spec = source->spec;
-    source->frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (source->frameBytes <= 0 || spec.freq <= 0)
+    const SDL_AudioSpec& wav = source->wav;
+    source->frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (source->frameBytes <= 0 || wav.freq <= 0)
         return Fail(path, "unsupported format", error);
-    if (spec.freq < kMinSourceRate || spec.freq > kMaxSourceRate)
-        return Fail(path, fmt::format("unsupported sample rate {} Hz", spec.freq), error);
+    if (wav.freq < kMinSourceRate || wav.freq > kMaxSourceRate)
+        return Fail(path, fmt::format("unsupported sample rate {} Hz", wav.freq), error);
     // Building the stream is what refuses a format SDL cannot convert; it is cheap, unlike
     // running it, so a file that will never convert is found here rather than at its first
     // play.
-    if (!NewStream(spec))
+    if (!NewStream(wav))
         return Fail(path, fmt::format("unsupported format ({})", SDL_GetError()), error);
 
     const int inFrames = static_cast<int>(source->length) / source->frameBytes;
     const auto frames =
-        static_cast<int64_t>(std::llround(static_cast<double>(inFrames) * kSampleRate / spec.freq));
+        static_cast<int64_t>(std::llround(static_cast<double>(inFrames) * kSampleRate / wav.freq));
     if (frames == 0)
         return Fail(path, "the file holds no samples", error);
 
@@ -139,16 +139,16 @@ void AudioClip::Prepare() {
         return;
     // The source goes whatever happens: a clip is converted once, or stays silent.
     const std::unique_ptr<Source> source = std::move(_source);
-    const SDL_AudioSpec& spec = source->spec;
+    const SDL_AudioSpec& wav = source->wav;
 
     // SDL 2.26's resampler keeps its look-ahead to itself even on flush, which cuts ~12 ms off
     // the end. A tenth of a second of silence after the data pushes all of it out; the result
     // is then cut to the exact converted length.
     const int inFrames = static_cast<int>(source->length) / source->frameBytes;
-    const Uint8 silence = SDL_AUDIO_ISSIGNED(spec.format) ? 0x00 : 0x80;
-    const std::vector<Uint8> padding(static_cast<size_t>(spec.freq / 10 + 1) * source->frameBytes,
+    const Uint8 silence = SDL_AUDIO_ISSIGNED(wav.format) ? 0x00 : 0x80;
+    const std::vector<Uint8> padding(static_cast<size_t>(wav.freq / 10 + 1) * source->frameBytes,
                                      silence);
-    Stream stream = NewStream(spec);
+    Stream stream = NewStream(wav);
     std::vector<float> samples(static_cast<size_t>(_frames) * kChannels);
     const bool converted =
         stream &&
