@@ -46,14 +46,14 @@ TEST(ProgressionRunTest, ThreeWinsInARowWrapTheLevelAndPersistEverythingTheCatal
     const auto input = dir.Write("three.txt", WinLevels(3, 20) + "400 quit\n");
     // The last three levels of the content, so the fourth play wraps.
     auto run = RunCorvane({"--headless", "--data-dir", data.string(), "--input", input.string(),
-                           "--level", "8", "--dump", (dir / "first.json").string()});
+                           "--level", "28", "--dump", (dir / "first.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     auto starts = LinesWith(run.err, "Start Level ");
     ASSERT_EQ(starts.size(), 3u) << run.err;
-    EXPECT_NE(starts[0].find("Level 8"), std::string::npos);
-    EXPECT_NE(starts[1].find("Level 9"), std::string::npos);
-    EXPECT_NE(starts[2].find("Level 10"), std::string::npos);
+    EXPECT_NE(starts[0].find("Level 28"), std::string::npos);
+    EXPECT_NE(starts[1].find("Level 29"), std::string::npos);
+    EXPECT_NE(starts[2].find("Level 30"), std::string::npos);
     EXPECT_EQ(LinesWith(run.err, "Can't").size(), 0u) << run.err;
 
     auto dump = ReadDump(dir / "first.json");
@@ -61,9 +61,9 @@ TEST(ProgressionRunTest, ThreeWinsInARowWrapTheLevelAndPersistEverythingTheCatal
     auto kv = StoreValues(dump);
     auto prefs = StoreValues(dump, "prefs");
     EXPECT_EQ(kv["CurrentLevelKey"], 1) << "the fourth play wraps to the first level";
-    EXPECT_EQ(kv["CurrentContinuesLevelKey"], 11);
+    EXPECT_EQ(kv["CurrentContinuesLevelKey"], 31);
     EXPECT_EQ(kv["CurrentPaletteIndexKey"], 3) << "one palette step a win";
-    for (const char* key : {"StarsLevel 8", "StarsLevel 9", "StarsLevel 10"}) {
+    for (const char* key : {"StarsLevel 28", "StarsLevel 29", "StarsLevel 30"}) {
         EXPECT_EQ(prefs[key], 1) << key;
     }
     // Written only when changed: nothing in these runs spends, earns or flips a setting.
@@ -83,7 +83,7 @@ TEST(ProgressionRunTest, ThreeWinsInARowWrapTheLevelAndPersistEverythingTheCatal
     EXPECT_NE(secondStarts[0].find("Level 1"), std::string::npos);
     auto kv2 = StoreValues(ReadDump(dir / "second.json"));
     EXPECT_EQ(kv2["CurrentLevelKey"], 2);
-    EXPECT_EQ(kv2["CurrentContinuesLevelKey"], 12);
+    EXPECT_EQ(kv2["CurrentContinuesLevelKey"], 32);
     EXPECT_EQ(kv2["CurrentPaletteIndexKey"], 0) << "four palettes: the fourth step wraps";
 }
 

@@ -1,14 +1,18 @@
 // Each level of the shipped content played in the real "Game" scene as a player would:
 // the joystick and the aim button through the engine's input, the crosshair steered onto
 // what the player means to hit. One run wins the level, one loses it.
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "core/GameManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyAttacker.h"
 #include "enemies/EnemyManager.h"
 #include "game/GameTestSupport.h"
 #include "platform/camera/Camera.h"
@@ -290,6 +294,227 @@ TEST_F(EnemyLevelPlayTest, Level10IsWonByTheBombTheCrateAndAStrike) {
 
 TEST_F(EnemyLevelPlayTest, Level10IsLostByWalkingIntoTheLaser) {
     Load(10);
+    Engine::Input().SetScriptedJoystick({0.0f, 1.0f});
+    Lost(10.0f);
+    EXPECT_FALSE(hero->IsAlive());
+}
+
+// Levels 11 to 30, each played as a player with a fixed crosshair must: walk with the
+// joystick to where the crosshair falls on the next target, wait for the aim to mark it,
+// press. A drop is a web shot at a bomb or a rope; the plan goes on once the enemies left
+// come down to its count.
+struct PlanStep {
+    enum Kind { Walk, Leap, Strike, Drop, AfterShot } kind;
+    const char* path = "";
+    glm::vec2 to{0.0f};       // Walk: the spot on the ground plan (x, z)
+    int leftAfter = -1;       // Drop
+    float markWithin = 1.0f;  // seconds the aim may take to mark the target
+};
+struct LevelPlan {
+    int level;
+    std::vector<PlanStep> steps;
+};
+void PrintTo(const LevelPlan& p, std::ostream* os) {
+    *os << "Level " << p.level;
+}
+
+PlanStep Walk(float x, float z) {
+    return {PlanStep::Walk, "", {x, z}};
+}
+PlanStep Leap(const char* path, float markWithin = 1.0f) {
+    return {PlanStep::Leap, path, {}, -1, markWithin};
+}
+PlanStep Strike(const char* path) {
+    return {PlanStep::Strike, path};
+}
+PlanStep Drop(const char* path, int leftAfter) {
+    return {PlanStep::Drop, path, {}, leftAfter};
+}
+// Reads a shooter's charge: waits for its laser sight, then for the shot. Right after it the
+// shooter needs a whole charge again, more than a strike lasts.
+PlanStep AfterShot(const char* path) {
+    return {PlanStep::AfterShot, path};
+}
+
+class LevelPlanTest : public EnemyLevelPlayTest, public ::testing::WithParamInterface<LevelPlan> {
+protected:
+    // Pushes the joystick toward `to` (camera-relative: the camera looks along +z) until
+    // the hero stands there, easing off near it, then lets go.
+    void WalkTo(glm::vec2 to) {
+        bool there = false;
+        for (int i = 0; i < 8 * 60 && !there && hero->IsAlive(); ++i) {
+            const glm::vec3 p = hero->Position();
+            const glm::vec2 d = to - glm::vec2(p.x, p.z);
+            const float left = glm::length(d);
+            there = left < 0.15f;
+            if (!there) {
+                Engine::Input().SetScriptedJoystick(d / left * std::clamp(left, 0.3f, 1.0f));
+                Step(1);
+            }
+        }
+        Engine::Input().SetScriptedJoystick(glm::vec2(0.0f));
+        Step(1);
+        const glm::vec3 p = hero->Position();
+        EXPECT_TRUE(there) << "stuck at " << p.x << ", " << p.z << " on the way to " << to.x << ", "
+                           << to.y;
+    }
+    // Waits, without moving the crosshair, until the aim marks `path` or one of its
+    // children, then presses and releases the aim button.
+    void PressWhenMarked(const std::string& path, float seconds) {
+        Platform::GameObject& target = Object(path);
+        auto marked = [&] {
+            const Corvane::Core::AimResult& aim = hero->CurrentAim();
+            const Platform::GameObject* hit = aim.Hit.HitObject();
+            return aim.IsActive && hit && (hit == &target || hit->IsDescendantOf(&target));
+        };
+        ASSERT_TRUE(RunUntil(marked, seconds)) << "the crosshair never fell on " << path;
+        Engine::Input().ScriptedAimPress();
+        Step(1);
+        Engine::Input().ScriptedAimRelease();
+    }
+    void Play(const std::vector<PlanStep>& steps) {
+        for (const PlanStep& step : steps) {
+            SCOPED_TRACE(step.kind == PlanStep::Walk ? "walk to " + std::to_string(step.to.x) +
+                                                           ", " + std::to_string(step.to.y)
+                                                     : std::string(step.path));
+            ASSERT_TRUE(hero->IsAlive());
+            ASSERT_NE(State(), GameState::Lose);
+            switch (step.kind) {
+                case PlanStep::Walk:
+                    WalkTo(step.to);
+                    break;
+                case PlanStep::Leap:
+                    PressWhenMarked(step.path, step.markWithin);
+                    EXPECT_TRUE(BackToIdle()) << "the leap never ended";
+                    break;
+                case PlanStep::Strike: {
+                    Corvane::EnemySystem::Enemy& e = EnemyAt(step.path);
+                    PressWhenMarked(step.path, step.markWithin);
+                    EXPECT_TRUE(RunUntil([&] { return !e.IsAlive(); })) << "survived";
+                    EXPECT_TRUE(BackToIdle());
+                    break;
+                }
+                case PlanStep::AfterShot: {
+                    auto* attacker =
+                        Object(step.path).GetComponent<Corvane::EnemySystem::EnemyAttacker>();
+                    ASSERT_NE(attacker, nullptr);
+                    EXPECT_TRUE(
+                        RunUntil([&] { return attacker->GetShootTimerRatio() >= 0.65f; }, 6.0f))
+                        << "no charge";
+                    EXPECT_TRUE(
+                        RunUntil([&] { return attacker->GetShootTimerRatio() < 0.2f; }, 3.0f))
+                        << "no shot";
+                    break;
+                }
+                case PlanStep::Drop:
+                    PressWhenMarked(step.path, step.markWithin);
+                    EXPECT_TRUE(RunUntil([&] { return EnemiesLeft() <= step.leftAfter; }))
+                        << EnemiesLeft() << " enemies left";
+                    EXPECT_EQ(EnemiesLeft(), step.leftAfter);
+                    break;
+            }
+        }
+    }
+};
+
+TEST_P(LevelPlanTest, IsWonByItsPlan) {
+    Load(GetParam().level);
+    Play(GetParam().steps);
+    Won();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelPlanTest,
+    ::testing::Values(
+        LevelPlan{11,
+                  {Walk(0, 5), Leap("WalkPath"), Walk(0, 12.5), Leap("WalkPoint"),
+                   Leap("WalkPath 2"), Walk(0, 25.5), Walk(-2, 27.5), Strike("Enemy")}},
+        LevelPlan{
+            12,
+            {Walk(0, 5.6), Leap("WalkPoint"), Leap("WalkPointMoving"), Leap("WalkPoint 2", 8.0f),
+             Walk(6, 17.5), Strike("Enemy 1"), Walk(-3, 18.5), Strike("Enemy 2")}},
+        LevelPlan{13,
+                  {Walk(-3, 14.5), Strike("Watcher"), Walk(0, 15.5), Strike("Guard"), Walk(0, 14),
+                   Walk(6, 14), Walk(6, 7.5), Walk(4, 7.5), Strike("Sentry")}},
+        LevelPlan{14,
+                  {Walk(0, 4.3), Leap("WalkPoint 1"), Walk(0, 10.3), Leap("WalkPoint 2"),
+                   Walk(-3, 19.5), Strike("Watcher"), Walk(1, 18.5), Strike("Enemy")}},
+        LevelPlan{15,
+                  {Walk(0, 3.7), Leap("WalkPoint 1"), Walk(0, 11), Leap("WalkPoint 2"),
+                   Walk(-2, 20.5), Strike("Enemy 2"), Walk(2, 19.5), Strike("Enemy 1")}},
+        LevelPlan{16,
+                  {Walk(-3, 9.5), Strike("Enemy A"), Walk(0, 11.5), Strike("Enemy B"),
+                   Walk(3, 13.5), Strike("Enemy C")}},
+        LevelPlan{17, {Walk(0, 11.3), Drop("Bomb", 1), Walk(5, 20.5), Strike("Enemy 5")}},
+        LevelPlan{18,
+                  {Walk(-5, 7.6), Drop("FallingCrate/Rope", 3), Walk(0, 7.6),
+                   Drop("FallingBeam/Rope", 1), Walk(-2, 7.6), Strike("Enemy 3")}},
+        LevelPlan{19, {Walk(-4, 18.5), Strike("Watcher"), Walk(0, 19.5), Strike("ShooterEnemy")}},
+        LevelPlan{20,
+                  {Walk(-4, 18.5), Strike("Watcher"), Walk(0, 19.5), Strike("ShooterEnemy"),
+                   Walk(4, 23.5), Strike("Enemy")}},
+        LevelPlan{
+            21,
+            {Walk(0, 4.7), Leap("WalkPoint"), Leap("WalkPointMoving"), Leap("WalkPoint 2", 8.0f),
+             Walk(6, 20.5), Strike("Watcher"), Walk(2.5, 19.5), Strike("Enemy")}},
+        LevelPlan{22,
+                  {Walk(-3, 17.5), Strike("Shooter 1"), Walk(0, 18.5), Walk(4, 20.5),
+                   Strike("Shooter 2"), Walk(0, 18.5), Strike("Enemy")}},
+        LevelPlan{23,
+                  {Walk(0, 10.3), Drop("Bomb", 2), Walk(3, 23.5), Strike("Watcher"), Walk(6, 22.5),
+                   Strike("ShooterEnemy")}},
+        LevelPlan{24,
+                  {Walk(0, 10), Walk(-3.5, 12), Walk(-3.5, 17), Strike("Watcher"), Walk(-3.5, 15.2),
+                   Walk(0, 15.2), Strike("Guard")}},
+        LevelPlan{25,
+                  {Walk(0, 7.6), Drop("FallingCrate/Rope", 3), Walk(-4, 7.6), Strike("Enemy A"),
+                   Walk(-2, 13), Strike("Enemy B"), Walk(0, 15), Strike("Enemy C")}},
+        LevelPlan{26,
+                  {Walk(0, 4.3), Leap("WalkPoint 1"), Walk(0, 10.3), Leap("WalkPoint 2"),
+                   Walk(0, 17.3), Drop("Bomb", 1), Walk(5, 28.5), Strike("ShooterEnemy")}},
+        LevelPlan{27,
+                  {Walk(0, 7.6), Drop("FallingBeam/Rope", 3), Walk(4, 7.6), Strike("Shooter 2"),
+                   Walk(-1, 14), Strike("Watcher"), Walk(-2, 17), Walk(-6, 16), Walk(-6, 10.5),
+                   Walk(-4.5, 10.5), Strike("Shooter 1")}},
+        LevelPlan{28,
+                  {Walk(-4, 14.5), Strike("Watcher 1"), Walk(-4, 17), Strike("Shooter 1"),
+                   Walk(-1, 16), AfterShot("Shooter 2"), Walk(4, 14.5), Strike("Watcher 2"),
+                   Walk(4, 17), Strike("Shooter 2")}},
+        LevelPlan{
+            29,
+            {Walk(0, 4.3), Leap("WalkPoint 1"), Walk(0, 10.3), Leap("WalkPoint 2"), Walk(-3, 17.3),
+             Drop("Bomb", 2), Walk(5, 21.5), Strike("Watcher"), Strike("ShooterEnemy")}},
+        LevelPlan{30,
+                  {Walk(0, 5.8), Leap("WalkPoint 1"), Leap("WalkPoint 2"), Walk(0, 14.3),
+                   Drop("Bomb", 4), Walk(6, 16.5), Leap("WalkPoint 3"), Walk(6, 26.6),
+                   Drop("FallingBeam/Rope", 2), Walk(2.5, 26), Walk(2, 27.5), Walk(-3, 32.5),
+                   Strike("Watcher"), Walk(0, 31.5), Strike("ShooterEnemy")}}),
+    [](const ::testing::TestParamInfo<LevelPlan>& info) {
+        return "Level" + std::to_string(info.param.level);
+    });
+
+// The wrong order of kills: the enemy struck lands the hero in the sight of its watcher,
+// who is still alive.
+class LevelWrongOrderTest : public LevelPlanTest {};
+
+TEST_P(LevelWrongOrderTest, IsLost) {
+    Load(GetParam().level);
+    Play(GetParam().steps);
+    Lost();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWrongOrderTest,
+                         ::testing::Values(LevelPlan{13, {Walk(0, 15.5), Strike("Guard")}},
+                                           LevelPlan{16, {Walk(0, 11.5), Strike("Enemy B")}},
+                                           LevelPlan{19, {Walk(0, 19.5), Strike("ShooterEnemy")}},
+                                           LevelPlan{22, {Walk(0, 18.5), Strike("Enemy")}}),
+                         [](const ::testing::TestParamInfo<LevelPlan>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// A laser across the way is lethal to a hero who walks into it instead of leaping.
+TEST_F(EnemyLevelPlayTest, Level14IsLostByWalkingIntoTheFirstLaser) {
+    Load(14);
     Engine::Input().SetScriptedJoystick({0.0f, 1.0f});
     Lost(10.0f);
     EXPECT_FALSE(hero->IsAlive());

@@ -63,9 +63,9 @@ TEST_F(GameRunTest, EachLevelTemplateIsBuiltAtTheOriginForItsIndexAndSavedAsProg
 }
 
 TEST_F(GameRunTest, ALevelPastTheTemplatesIsABadArgumentAndNothingIsSaved) {
-    ProcessResult r = Run({"--frames", "5", "--level", "11"});
+    ProcessResult r = Run({"--frames", "5", "--level", "31"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("--level 11: the content has 10 level templates"), std::string::npos)
+    EXPECT_NE(r.err.find("--level 31: the content has 30 level templates"), std::string::npos)
         << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "corvane.db"));
     r = Run({"--level", "0"});
