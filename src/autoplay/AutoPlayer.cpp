@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "autoplay/LevelFaults.h"
 #include "core/GameManager.h"
@@ -34,8 +36,6 @@ constexpr float kSlowFactor = 0.1f;  // enemy guns charge this much slower while
 constexpr long kReplanFrames = 12;
 constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
-constexpr Platform::LayerMask kWallMask{1u << 13};
-constexpr Platform::LayerMask kBlockerMask{(1u << 12) | (1u << 13)};
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -127,7 +127,10 @@ void AutoPlayer::Observe() {
         _stats.framesToWin = _stats.frames;
     } else if (state == GameState::Lose && !_stats.lost) {
         _stats.lost = true;
-        _stats.lostTo = _world.hero->IsAlive() ? "detected" : "laser or shot";
+        bool detected = false;
+        for (const TargetInfo& t : _world.targets)
+            detected = detected || (t.enemy && t.enemy->HasDetectedPlayer());
+        _stats.lostTo = detected ? "detected" : "laser or shot";
     }
 }
 
@@ -154,6 +157,16 @@ void AutoPlayer::Act(float dt) {
         _planFrame = _frame;
         if (!_plan.valid || _plan.target != before)
             _planStart = _frame;
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
+            std::fprintf(stderr,
+                         "[plan %ld] hero (%.2f %.2f %.2f) ray o(%.2f %.2f %.2f) d(%.3f %.3f %.3f) "
+                         "-> %s stand (%.2f %.2f %.2f)\n",
+                         _frame, _world.heroPos.x, _world.heroPos.y, _world.heroPos.z,
+                         _world.aimRay.origin.x, _world.aimRay.origin.y, _world.aimRay.origin.z,
+                         _world.aimRay.direction.x, _world.aimRay.direction.y,
+                         _world.aimRay.direction.z,
+                         _plan.valid ? _plan.target->object->Path().c_str() : "(none)",
+                         _plan.stand.x, _plan.stand.y, _plan.stand.z);
     }
     if (!_plan.valid) {
         SetJoystick(glm::vec2(0.0f));
@@ -180,7 +193,12 @@ void AutoPlayer::Act(float dt) {
         SetJoystick(glm::vec2(0.0f));
         return;
     }
-    Steer(_plan.stand, dt);
+    const glm::vec3 next = _grid.NextStep(_plan.stand, _world.heroPos, 1.2f);
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) || _world.InShotPath(next, 0.6f)) {
+        SetJoystick(glm::vec2(0.0f));  // let the beam or the shot go by
+        return;
+    }
+    Steer(next, dt);
 }
 
 void AutoPlayer::Steer(const glm::vec3& to, float dt) {
@@ -209,15 +227,22 @@ bool AutoPlayer::SeenByAny(const glm::vec3& feet, const TargetInfo* except) cons
     return false;
 }
 
-bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float seconds) const {
+bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
     for (const TargetInfo& t : _world.targets) {
         if (!t.attacker || !_world.IsLiveEnemy(t))
             continue;
-        if (glm::length(feet - t.object->GetTransform().Position()) >
-            t.attacker->detectPlayerRadius)
+        const glm::vec3 gun = t.object->GetTransform().Position();
+        const float range = t.attacker->detectPlayerRadius;
+        const float atEnd = glm::length(feet - gun);
+        if (atEnd > range)
             continue;
+        // Seconds of walking inside the range; a gun this close (2 units) does not fire.
+        const float outside = std::max(0.0f, glm::length(_world.heroPos - gun) - range);
+        float inRange = std::max(0.0f, walk - outside);
+        if (atEnd <= 2.0f)
+            inRange = std::max(0.0f, inRange - (2.0f - atEnd));
         const float left = (t.attacker->shootRate - t.attacker->ShootTimer()) / kSlowFactor;
-        if (left < seconds)
+        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.6f) > left)
             return true;
     }
     return false;
@@ -227,42 +252,6 @@ bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) c
     if (_world.CrossesLaser(point, point, 0.8f))
         return false;
     return !SeenByAny(point, except);
-}
-
-bool AutoPlayer::SafeWalk(const glm::vec3& from, const glm::vec3& to, float& exposure) const {
-    exposure = 0.0f;
-    const float dist = Flat(from, to);
-    if (dist < 1e-3f)
-        return true;
-    if (_world.physics &&
-        _world.physics->Linecast(from + glm::vec3(0, 0.5f, 0), to + glm::vec3(0, 0.5f, 0),
-                                 kWallMask, Platform::QueryTriggerInteraction::Ignore))
-        return false;
-    const int steps = static_cast<int>(std::ceil(dist / 0.35f));
-    glm::vec3 prev = from;
-    float seenRun = 0.0f;
-    const float stepTime = dist / static_cast<float>(steps) / kHeroSpeed;
-    for (int i = 1; i <= steps; ++i) {
-        glm::vec3 p = glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps));
-        float y = 0.0f;
-        if (!_world.GroundAt(glm::vec3(p.x, prev.y, p.z), 0.5f, 0.8f, y))
-            return false;
-        if (std::abs(y - prev.y) > 0.45f)
-            return false;
-        p.y = y;
-        if (_world.CrossesLaser(prev, p, 0.6f))
-            return false;
-        if (SeenByAny(p, nullptr)) {
-            seenRun += stepTime;
-            exposure += stepTime;
-            if (seenRun > 0.45f)
-                return false;
-        } else {
-            seenRun = 0.0f;
-        }
-        prev = p;
-    }
-    return true;
 }
 
 bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) const {
@@ -317,40 +306,40 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
             list[n++] = {p, Flat(p, _world.heroPos) + std::abs(u) * 0.2f};
         }
     }
+    // Nearest by the walk first; the aim's own cast decides.
+    for (std::size_t i = 0; i < n; ++i) {
+        float y = 0.0f;
+        const float walk = _grid.DistanceTo(list[i].p, &y);
+        list[i].cost = walk < 0.0f ? 1e9f : walk + list[i].cost - Flat(list[i].p, _world.heroPos);
+        list[i].p.y = y;
+    }
     std::sort(list, list + n,
               [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
-    for (std::size_t i = 0; i < n; ++i) {
-        glm::vec3 p = list[i].p;
-        float y = 0.0f;
-        if (!_world.GroundAt(p, 0.7f, 1.2f, y) || std::abs(y - _world.heroPos.y) > 0.6f)
-            continue;
-        p.y = y;
-        if (_world.physics &&
-            _world.physics->CheckSphere(p + glm::vec3(0, 0.9f, 0), 0.3f, kBlockerMask,
-                                        Platform::QueryTriggerInteraction::Ignore))
+    const bool trace = std::getenv("CORVANE_AUTOPLAY_TRACE2") != nullptr;
+    for (std::size_t i = 0; i < n && list[i].cost < 1e8f; ++i) {
+        const glm::vec3 p = list[i].p;
+        if (trace) {
+            Core::IAimTarget* pr = _world.PredictAim(p);
+            std::fprintf(stderr, "  %s cand (%.2f %.2f %.2f) cost %.2f aim %s seen %d laser %d\n",
+                         t.object->Path().c_str(), p.x, p.y, p.z, list[i].cost,
+                         pr == t.target ? "ok" : (pr ? "other" : "none"), SeenByAny(p, nullptr),
+                         _world.CrossesLaser(p, p, 0.7f));
+        }
+        if (std::abs(p.y - _world.heroPos.y) > 0.6f)
             continue;
         if (_world.PredictAim(p) != t.target)
             continue;
-        if (SeenByAny(p, nullptr) || _world.CrossesLaser(p, p, 0.7f) || _world.InShotPath(p, 0.9f))
+        if (_world.CrossesLaser(p, p, 0.7f) || _world.InShotPath(p, 0.9f))
             continue;
-        float exposure = 0.0f;
-        if (!SafeWalk(_world.heroPos, p, exposure))
+        // Standing in sight is fine only for the moment a leap's press takes; a web shot
+        // keeps the hero standing there for a second.
+        const bool webShot = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop;
+        if (SeenByAny(p, nullptr) && (webShot || _grid.SeenRunTo(p) > WalkGrid::kMaxSeenRun - 0.5f))
             continue;
-        const float walkTime = Flat(p, _world.heroPos) / kHeroSpeed;
-        if (ShooterThreat(p, walkTime + 1.0f)) {
-            // A shooter that is the target itself is dealt with by the strike's own check.
-            bool onlyTarget = true;
-            for (const TargetInfo& o : _world.targets) {
-                if (&o != &t && o.attacker && _world.IsLiveEnemy(o) &&
-                    glm::length(p - o.object->GetTransform().Position()) <=
-                        o.attacker->detectPlayerRadius)
-                    onlyTarget = false;
-            }
-            if (!onlyTarget)
-                continue;
-        }
+        if (ShooterThreat(p, list[i].cost))
+            continue;
         stand = p;
-        cost = list[i].cost + exposure * 10.0f;
+        cost = list[i].cost;
         return true;
     }
     return false;
@@ -410,6 +399,7 @@ float AutoPlayer::DistanceToWork(const glm::vec3& p) const {
 
 void AutoPlayer::MakePlan() {
     _plan = Plan{};
+    _grid.Build(_world);
     auto blocked = [&](const TargetInfo& t) {
         return std::find(_blocked.begin(), _blocked.end(), &t) != _blocked.end();
     };

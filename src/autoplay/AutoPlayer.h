@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "autoplay/LevelStats.h"
+#include "autoplay/WalkGrid.h"
 #include "autoplay/WorldView.h"
 #include "platform/random/Random.h"
 
@@ -53,9 +54,9 @@ private:
     // Where the hero can stand for the aim to mark `t`, walking there safely; false if
     // nowhere near the ideal spot will do.
     bool FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) const;
-    bool SafeWalk(const glm::vec3& from, const glm::vec3& to, float& exposure) const;
     bool SeenByAny(const glm::vec3& feet, const TargetInfo* except) const;
-    bool ShooterThreat(const glm::vec3& feet, float seconds) const;
+    // Whether a gun would fire at the hero walking `walk` metres to stand at `feet`.
+    bool ShooterThreat(const glm::vec3& feet, float walk) const;
     bool SafeLanding(const glm::vec3& point, const TargetInfo* except) const;
     int BlastKills(const TargetInfo& t) const;
     int DropKills(const TargetInfo& t) const;
@@ -65,6 +66,7 @@ private:
 
     Platform::Random _random;
     WorldView _world;
+    WalkGrid _grid;
     LevelStats _stats;
     Plan _plan;
     long _frame = 0;
