@@ -315,16 +315,8 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
     }
     std::sort(list, list + n,
               [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
-    const bool trace = std::getenv("CORVANE_AUTOPLAY_TRACE2") != nullptr;
     for (std::size_t i = 0; i < n && list[i].cost < 1e8f; ++i) {
         const glm::vec3 p = list[i].p;
-        if (trace) {
-            Core::IAimTarget* pr = _world.PredictAim(p);
-            std::fprintf(stderr, "  %s cand (%.2f %.2f %.2f) cost %.2f aim %s seen %d laser %d\n",
-                         t.object->Path().c_str(), p.x, p.y, p.z, list[i].cost,
-                         pr == t.target ? "ok" : (pr ? "other" : "none"), SeenByAny(p, nullptr),
-                         _world.CrossesLaser(p, p, 0.7f));
-        }
         if (std::abs(p.y - _world.heroPos.y) > 0.6f)
             continue;
         if (_world.PredictAim(p) != t.target)
