@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/LevelCheck.h"
+#include "autoplay/AutoPlayer.h"
 #include "corvane/CorvaneDump.h"
 #include "game/LevelManager.h"
 #include "modules/levels/LevelsManager.h"
@@ -96,6 +98,12 @@ std::string DataDirProblem(const std::filesystem::path& dir) {
 }  // namespace
 
 int Run(const AppOptions& options) {
+    if (options.checkLevels)
+        return CheckLevels(options);
+    return RunGame(options, nullptr);
+}
+
+int RunGame(const AppOptions& options, AutoplayReport* report) {
     const ResolvedPaths paths = ResolvePaths(options, ProcessEnvironment());
 
     // Told where to keep the player's progress, a run that could not keep it there must
@@ -155,6 +163,13 @@ int Run(const AppOptions& options) {
     const int firstScene = FirstScene(options, library, paths.contentDir);
     if (firstScene < 0)
         return kExitBadInput;
+    if (options.autoplay && LevelTemplateCount(library) < 0) {
+        Log::Error(
+            "--autoplay needs a level scene (a scene with a LevelManager), and no scene of {} "
+            "has one; there is nothing to play",
+            (paths.contentDir / "manifest.json").string());
+        return kExitBadInput;
+    }
     if (options.level) {
         const int templates = LevelTemplateCount(library);
         if (*options.level > templates) {
@@ -214,6 +229,18 @@ int Run(const AppOptions& options) {
     settings.frames = options.frames;
     settings.frameTime = options.frameTime;
     settings.script = script ? &*script : nullptr;
+    std::optional<Autoplay::AutoPlayer> autoplayer;
+    const double autoplayDt = options.frameTime.value_or(kDefaultHeadlessFrameTime);
+    if (options.autoplay) {
+        autoplayer.emplace(options.seed.value_or(kDefaultHeadlessSeed));
+        settings.beforeFrame = [&](long) {
+            autoplayer->BeforeFrame(static_cast<float>(autoplayDt));
+        };
+        settings.finished = [&] { return autoplayer->Finished(); };
+        // A level that is neither won nor lost in this time counts as not won.
+        if (!settings.frames)
+            settings.frames = static_cast<long>(kAutoplaySeconds / autoplayDt);
+    }
     Platform::RunResult result;
     if (options.headless)
         result = Platform::HeadlessRunner::Run(engine, settings);
@@ -221,6 +248,25 @@ int Run(const AppOptions& options) {
         result = Platform::WindowRunner::Run(engine, *window, *renderer, settings);
 
     int status = result.screenshotFailed ? kExitPlatformFailure : kExitCompleted;
+    if (autoplayer) {
+        if (report) {
+            report->stats = autoplayer->Stats();
+            report->faults = autoplayer->Faults();
+            report->sawLevel = autoplayer->SawLevel();
+        }
+        const Autoplay::LevelStats& stats = autoplayer->Stats();
+        if (!autoplayer->SawLevel()) {
+            Log::Error("--autoplay: no level scene was loaded in {} frames; nothing was played",
+                       result.frames);
+            status = kExitBadInput;
+        } else if (!report) {
+            for (const std::string& fault : autoplayer->Faults())
+                Log::Error("{}", fault);
+            std::fputs(FormatStatsLine(stats).c_str(), stdout);
+            if (!stats.won && status == kExitCompleted)
+                status = kExitPlatformFailure;
+        }
+    }
     if (options.dumpFile &&
         !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store(),
                                   {{"game", &Corvane::CorvaneDumpSection}}))

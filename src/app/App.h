@@ -21,8 +21,19 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitPlatformFailure = 1;  // no window, no GL context, dump not written
 inline constexpr int kExitBadInput = 2;         // arguments, input script or content
 
-// One run with parsed options; returns the exit status.
+struct AutoplayReport;
+
+// One run with parsed options; returns the exit status. With --autoplay the status is 0
+// when the autoplayer won the level and 1 when it did not; --check-levels runs
+// CheckLevels (app/LevelCheck.h) instead.
 int Run(const AppOptions& options);
+
+// One run of the game; with --autoplay and a `report`, the autoplayer's figures go there
+// instead of being printed.
+int RunGame(const AppOptions& options, AutoplayReport* report);
+
+// How long an autoplayed run may take at most, in seconds of game time.
+inline constexpr double kAutoplaySeconds = 150.0;
 
 // The whole program: parses `args` (without the program name), prints help or the
 // argument error, then runs.

@@ -139,6 +139,22 @@ const CommandLineOption kOptions[] = {
          o.level = *n;
          return std::string();
      }},
+    {"--autoplay", "",
+     "let the autoplayer play the level scene: each frame it reads the world and\n"
+     "sets only the joystick and the aim button, as a player would; the run ends\n"
+     "once the level is won or lost (exit 0 won, 3 lost); needs a level scene",
+     [](std::string_view, AppOptions& o) {
+         o.autoplay = true;
+         return std::string();
+     }},
+    {"--check-levels", "",
+     "play every level (only level N with --level) with the autoplayer, headless,\n"
+     "at 1/60 s and at 1/20 s frame time, in a throwaway data folder; print a\n"
+     "table and the faults of each level; exit 1 if any level is not won",
+     [](std::string_view, AppOptions& o) {
+         o.checkLevels = true;
+         return std::string();
+     }},
     {"--help", "", "print this help and exit",
      [](std::string_view, AppOptions&) { return std::string(); }},
 };

@@ -26,6 +26,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> dumpFile;
     std::optional<uint32_t> seed;
     std::optional<int> level;  // --level: start at this level, saved as progress
+    bool autoplay = false;     // the autoplayer plays the run
+    bool checkLevels = false;  // autoplay every level, print the table
 };
 
 struct ParseResult {

@@ -17,6 +17,8 @@ bool RunControl::BeginFrame() {
             return false;
         }
     }
+    if (_settings.beforeFrame)
+        _settings.beforeFrame(frame);
     return true;
 }
 
@@ -26,6 +28,8 @@ bool RunControl::EndFrame() {
         _result.appQuit = true;
         return false;
     }
+    if (_settings.finished && _settings.finished())
+        return false;
     return true;
 }
 

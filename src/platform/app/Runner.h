@@ -7,6 +7,7 @@
 // (AppServices::RequestQuit) or the window was closed. It then ends as the app ends on
 // a desktop: the quit notification goes out once (the framework root saves on it).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct RunSettings {
     std::optional<long> frames;       // stop before this frame
     std::optional<double> frameTime;  // fixed frame time; headless runs need one
     InputScript* script = nullptr;    // optional; played from its first event
+    // Optional: called before each frame, after the script's events of that frame, with
+    // the frame's number (a program that plays through the input, like a person would).
+    std::function<void(long)> beforeFrame;
+    // Optional: asked after each frame; true ends the run there, as a quit request would.
+    std::function<bool()> finished;
 };
 
 struct RunResult {

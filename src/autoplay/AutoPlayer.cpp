@@ -1,0 +1,481 @@
+#include "autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "autoplay/LevelFaults.h"
+#include "core/GameManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyAttacker.h"
+#include "game/contracts/IAimTarget.h"
+#include "modules/wallets/Wallet.h"
+#include "modules/wallets/WalletsManager.h"
+#include "platform/app/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "player/PlayerController.h"
+#include "player/states/PlayerIdleState.h"
+#include "world/Bomb.h"
+#include "world/FallObject.h"
+#include "world/FallObjectAimTarget.h"
+#include "world/MoneyBill.h"
+#include "world/WalkPath.h"
+
+namespace Corvane::Autoplay {
+
+namespace {
+
+using Tessel::Core::GameState;
+
+constexpr float kHeroSpeed = 5.0f;   // the idle state's walking speed at full deflection
+constexpr float kLeapSpeed = 20.0f;  // the leaps' flight speed
+constexpr float kSlowFactor = 0.1f;  // enemy guns charge this much slower while idle
+constexpr long kReplanFrames = 12;
+constexpr float kGiveUpSeconds = 8.0f;
+constexpr float kBlockSeconds = 5.0f;
+
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+glm::vec3 FlatDir(glm::vec3 v) {
+    v.y = 0.0f;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : glm::vec3(0.0f);
+}
+
+GameState CurrentGameState() {
+    Tessel::Core::GameManager* manager = Tessel::Core::GameManager::Instance();
+    return manager ? manager->CurrentState() : GameState::PreGame;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint32_t seed) : _random(seed) {}
+
+void AutoPlayer::SetJoystick(glm::vec2 j) {
+    Platform::Engine::Input().SetScriptedJoystick(j);
+}
+
+void AutoPlayer::BeforeFrame(float dt) {
+    _dt = dt;
+    const long frame = _frame++;
+    if (_pressed) {
+        Platform::Engine::Input().ScriptedAimRelease();
+        _pressed = false;
+    }
+    if (!_world.Gather()) {
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    if (!_sawLevel) {
+        _sawLevel = true;
+        _levelStartFrame = frame;
+        _faults = FindLevelFaults(*_world.level, *_world.hero);
+    }
+    if (_wasAlive.size() != _world.targets.size()) {
+        _wasAlive.assign(_world.targets.size(), true);
+        _visits.assign(_world.targets.size(), 0);
+    }
+    _world.Refresh();
+    Observe();
+    const GameState state = CurrentGameState();
+    if (state == GameState::Win || state == GameState::Lose) {
+        ++_endFrames;
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    _stats.frames = frame + 1 - _levelStartFrame;
+    Act(dt);
+}
+
+void AutoPlayer::Observe() {
+    for (std::size_t i = 0; i < _world.targets.size(); ++i) {
+        const TargetInfo& t = _world.targets[i];
+        if (t.kind == TargetKind::Enemy) {
+            const bool alive = t.enemy->IsAlive();
+            if (alive && t.enemy->detectDuration > 0.0f)
+                _stats.closestDetection = std::max(
+                    _stats.closestDetection, t.enemy->DetectTimer() / t.enemy->detectDuration);
+            if (_wasAlive[i] && !alive) {
+                const TargetKind cause = _lastAction ? _lastAction->kind : TargetKind::Enemy;
+                if (cause == TargetKind::Bomb)
+                    ++_stats.bombKills;
+                else if (cause == TargetKind::Drop)
+                    ++_stats.fallKills;
+                else
+                    ++_stats.strikeKills;
+            }
+            _wasAlive[i] = alive;
+        } else if (t.kind == TargetKind::Money) {
+            const bool present = !t.bill->IsCollected();
+            if (_wasAlive[i] && !present)
+                ++_stats.billsCollected;
+            _wasAlive[i] = present;
+        }
+    }
+    if (auto* wallets = Tessel::Modules::WalletSystem::WalletsManager::Instance()) {
+        if (auto* money = wallets->Money())
+            _stats.money = money->CurrentGameAmount();
+    }
+    const GameState state = CurrentGameState();
+    if (state == GameState::Win && !_stats.won) {
+        _stats.won = true;
+        _stats.framesToWin = _stats.frames;
+    } else if (state == GameState::Lose && !_stats.lost) {
+        _stats.lost = true;
+        bool detected = false;
+        for (const TargetInfo& t : _world.targets)
+            detected = detected || (t.enemy && t.enemy->HasDetectedPlayer());
+        _stats.lostTo = detected ? "detected" : "laser or shot";
+    }
+}
+
+void AutoPlayer::Act(float dt) {
+    Player::PlayerController& hero = *_world.hero;
+    const bool shooting =
+        hero.IsIdle() && hero.PlayerIdleState().SubState() == Player::States::IdleStateState::Shoot;
+    if (!hero.IsAlive() || !hero.IsIdle() || shooting || _frame - _pressFrame < 3) {
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    // Drop what was given up on once its time is over.
+    for (std::size_t i = 0; i < _blocked.size();) {
+        if (_blockedUntil[i] <= _frame) {
+            _blocked.erase(_blocked.begin() + static_cast<long>(i));
+            _blockedUntil.erase(_blockedUntil.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (!_plan.valid || !_world.IsLive(*_plan.target) || _frame - _planFrame >= kReplanFrames) {
+        const TargetInfo* before = _plan.valid ? _plan.target : nullptr;
+        MakePlan();
+        _planFrame = _frame;
+        if (!_plan.valid || _plan.target != before)
+            _planStart = _frame;
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
+            std::fprintf(stderr,
+                         "[plan %ld] hero (%.2f %.2f %.2f) ray o(%.2f %.2f %.2f) d(%.3f %.3f %.3f) "
+                         "-> %s stand (%.2f %.2f %.2f)\n",
+                         _frame, _world.heroPos.x, _world.heroPos.y, _world.heroPos.z,
+                         _world.aimRay.origin.x, _world.aimRay.origin.y, _world.aimRay.origin.z,
+                         _world.aimRay.direction.x, _world.aimRay.direction.y,
+                         _world.aimRay.direction.z,
+                         _plan.valid ? _plan.target->object->Path().c_str() : "(none)",
+                         _plan.stand.x, _plan.stand.y, _plan.stand.z);
+    }
+    if (!_plan.valid) {
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    const TargetInfo& goal = *_plan.target;
+    if (_world.MarkedTarget() == goal.target) {
+        SetJoystick(glm::vec2(0.0f));
+        Platform::Engine::Input().ScriptedAimPress();
+        _pressed = true;
+        _pressFrame = _frame;
+        _lastAction = &goal;
+        _lastActionFrame = _frame;
+        const std::size_t index = static_cast<std::size_t>(&goal - _world.targets.data());
+        if (index < _visits.size())
+            ++_visits[index];
+        _plan.valid = false;
+        return;
+    }
+    if (static_cast<float>(_frame - _planStart) * dt > kGiveUpSeconds) {
+        _blocked.push_back(&goal);
+        _blockedUntil.push_back(_frame + static_cast<long>(kBlockSeconds / dt));
+        _plan.valid = false;
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    const glm::vec3 next = _grid.NextStep(_plan.stand, _world.heroPos, 1.2f);
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) || _world.InShotPath(next, 0.6f)) {
+        SetJoystick(glm::vec2(0.0f));  // let the beam or the shot go by
+        return;
+    }
+    Steer(next, dt);
+}
+
+void AutoPlayer::Steer(const glm::vec3& to, float dt) {
+    const glm::vec3 e(to.x - _world.heroPos.x, 0.0f, to.z - _world.heroPos.z);
+    const float dist = glm::length(e);
+    if (dist < 0.04f) {
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    const glm::vec3 dir = e / dist;
+    const float magnitude = std::min(1.0f, dist / (kHeroSpeed * dt) * 0.7f);
+    glm::vec2 j(glm::dot(dir, _world.camRight), glm::dot(dir, _world.camForward));
+    const float l = glm::length(j);
+    if (l < 1e-5f) {
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
+    SetJoystick(j / l * magnitude);
+}
+
+bool AutoPlayer::SeenByAny(const glm::vec3& feet, const TargetInfo* except) const {
+    for (const TargetInfo& t : _world.targets) {
+        if (&t != except && _world.IsLiveEnemy(t) && _world.EnemySees(t, feet))
+            return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
+    for (const TargetInfo& t : _world.targets) {
+        if (!t.attacker || !_world.IsLiveEnemy(t))
+            continue;
+        const glm::vec3 gun = t.object->GetTransform().Position();
+        const float range = t.attacker->detectPlayerRadius;
+        const float atEnd = glm::length(feet - gun);
+        if (atEnd > range)
+            continue;
+        // Seconds of walking inside the range; a gun this close (2 units) does not fire.
+        const float outside = std::max(0.0f, glm::length(_world.heroPos - gun) - range);
+        float inRange = std::max(0.0f, walk - outside);
+        if (atEnd <= 2.0f)
+            inRange = std::max(0.0f, inRange - (2.0f - atEnd));
+        const float left = (t.attacker->shootRate - t.attacker->ShootTimer()) / kSlowFactor;
+        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.6f) > left)
+            return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) const {
+    if (_world.CrossesLaser(point, point, 0.8f))
+        return false;
+    return !SeenByAny(point, except);
+}
+
+bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) const {
+    if (!_world.hasAimRay)
+        return false;
+    const glm::vec3 origin = _world.aimRay.origin;
+    const glm::vec3 d = _world.aimRay.direction;
+    if (d.y > -0.05f)
+        return false;
+    glm::vec3 ref;
+    switch (t.kind) {
+        case TargetKind::WalkPath: {
+            auto* path = static_cast<World::WalkPath*>(t.target);
+            ref = path->HasBothEnds()
+                      ? World::WalkPath::NearestPointOnFiniteLine(
+                            path->starPoint->GetTransform().Position(),
+                            path->endPoint->GetTransform().Position(), _world.heroPos)
+                      : t.object->GetTransform().Position();
+            break;
+        }
+        case TargetKind::Drop:
+        case TargetKind::Money:
+            ref = t.object->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+            break;
+        case TargetKind::Bomb:
+            ref = t.object->GetTransform().Position() + glm::vec3(0.0f, 0.6f, 0.0f);
+            break;
+        default:
+            ref = _world.InteractPoint(t);
+            break;
+    }
+    // Where the ray crosses the target's height, and so where the hero must stand.
+    const float s = (ref.y - origin.y) / d.y;
+    const glm::vec3 crossing = origin + d * s;
+    glm::vec3 ideal = ref - (crossing - _world.heroPos);
+    ideal.y = _world.heroPos.y;
+    const glm::vec3 along = FlatDir(d);
+    const glm::vec3 side(-along.z, 0.0f, along.x);
+
+    struct Candidate {
+        glm::vec3 p;
+        float cost;
+    };
+    static constexpr float kAlong[] = {0.0f,  -0.5f, 0.5f,  -1.0f, 1.0f,  -1.5f, 1.5f,
+                                       -2.0f, 2.0f,  -2.5f, 2.5f,  -3.0f, 3.0f};
+    static constexpr float kSide[] = {0.0f, -0.45f, 0.45f, -0.9f, 0.9f};
+    Candidate list[std::size(kAlong) * std::size(kSide)];
+    std::size_t n = 0;
+    for (float a : kAlong) {
+        for (float u : kSide) {
+            const glm::vec3 p = ideal + along * a + side * u;
+            list[n++] = {p, Flat(p, _world.heroPos) + std::abs(u) * 0.2f};
+        }
+    }
+    // Nearest by the walk first; the aim's own cast decides.
+    for (std::size_t i = 0; i < n; ++i) {
+        float y = 0.0f;
+        const float walk = _grid.DistanceTo(list[i].p, &y);
+        list[i].cost = walk < 0.0f ? 1e9f : walk + list[i].cost - Flat(list[i].p, _world.heroPos);
+        list[i].p.y = y;
+    }
+    std::sort(list, list + n,
+              [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
+    for (std::size_t i = 0; i < n && list[i].cost < 1e8f; ++i) {
+        const glm::vec3 p = list[i].p;
+        if (std::abs(p.y - _world.heroPos.y) > 0.6f)
+            continue;
+        if (_world.PredictAim(p) != t.target)
+            continue;
+        if (_world.CrossesLaser(p, p, 0.7f) || _world.InShotPath(p, 0.9f))
+            continue;
+        // Standing in sight is fine only for the moment a leap's press takes; a web shot
+        // keeps the hero standing there for a second.
+        const bool webShot = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop;
+        if (SeenByAny(p, nullptr) && (webShot || _grid.SeenRunTo(p) > WalkGrid::kMaxSeenRun - 0.5f))
+            continue;
+        if (ShooterThreat(p, list[i].cost))
+            continue;
+        stand = p;
+        cost = list[i].cost;
+        return true;
+    }
+    return false;
+}
+
+int AutoPlayer::BlastKills(const TargetInfo& t) const {
+    const glm::vec3 c = t.object->GetTransform().Position();
+    int kills = 0;
+    for (const TargetInfo& e : _world.targets) {
+        if (_world.IsLiveEnemy(e) &&
+            glm::length(e.object->GetTransform().Position() + glm::vec3(0, 0.95f, 0) - c) <
+                t.bomb->effectRadius + 0.3f)
+            ++kills;
+    }
+    return kills;
+}
+
+int AutoPlayer::DropKills(const TargetInfo& t) const {
+    if (!t.dropLoad)
+        return 0;
+    auto* collider = t.dropLoad->GetComponent<Platform::Collider>();
+    glm::vec3 lo, hi;
+    if (!collider || !collider->Bounds(lo, hi))
+        return 0;
+    int kills = 0;
+    for (const TargetInfo& e : _world.targets) {
+        if (!_world.IsLiveEnemy(e))
+            continue;
+        const glm::vec3 p = e.object->GetTransform().Position();
+        if (p.x > lo.x - 0.4f && p.x < hi.x + 0.4f && p.z > lo.z - 0.4f && p.z < hi.z + 0.4f &&
+            p.y < lo.y)
+            ++kills;
+    }
+    return kills;
+}
+
+// How far `p` is from where the hero would stand to deal with the nearest enemy left.
+float AutoPlayer::DistanceToWork(const glm::vec3& p) const {
+    float best = 1e9f;
+    if (!_world.hasAimRay)
+        return best;
+    const glm::vec3 origin = _world.aimRay.origin;
+    const glm::vec3 d = _world.aimRay.direction;
+    for (const TargetInfo& t : _world.targets) {
+        const bool work = _world.IsLiveEnemy(t) ||
+                          (t.kind == TargetKind::Bomb && _world.IsLive(t) && BlastKills(t) > 0) ||
+                          (t.kind == TargetKind::Drop && _world.IsLive(t) && DropKills(t) > 0);
+        if (!work || d.y > -0.05f)
+            continue;
+        const glm::vec3 ref = t.object->GetTransform().Position() + glm::vec3(0, 1.0f, 0);
+        const glm::vec3 crossing = origin + d * ((ref.y - origin.y) / d.y);
+        const glm::vec3 stand = ref - (crossing - _world.heroPos);
+        best = std::min(best, Flat(p, stand));
+    }
+    return best;
+}
+
+void AutoPlayer::MakePlan() {
+    _plan = Plan{};
+    _grid.Build(_world);
+    auto blocked = [&](const TargetInfo& t) {
+        return std::find(_blocked.begin(), _blocked.end(), &t) != _blocked.end();
+    };
+    float bestScore = -1e9f;
+    auto consider = [&](const TargetInfo& t, float value) {
+        glm::vec3 stand;
+        float cost = 0.0f;
+        if (value - 0.0f <= bestScore || !FindStand(t, stand, cost))
+            return;
+        const float score = value - cost + _random.Range(0.0f, 0.01f);
+        if (score > bestScore) {
+            bestScore = score;
+            _plan.target = &t;
+            _plan.stand = stand;
+            _plan.cost = cost;
+            _plan.valid = true;
+        }
+    };
+
+    // Kills first: what takes the most enemies at once, then single strikes.
+    for (const TargetInfo& t : _world.targets) {
+        if (!_world.IsLive(t) || blocked(t))
+            continue;
+        if (t.kind == TargetKind::Bomb) {
+            if (const int kills = BlastKills(t); kills > 0)
+                consider(t, 300.0f + 100.0f * static_cast<float>(kills));
+        } else if (t.kind == TargetKind::Drop) {
+            if (const int kills = DropKills(t); kills > 0)
+                consider(t, 300.0f + 100.0f * static_cast<float>(kills));
+        } else if (t.kind == TargetKind::Enemy) {
+            const glm::vec3 e = t.object->GetTransform().Position();
+            const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
+            if (!SafeLanding(landing, &t))
+                continue;
+            float value = 200.0f;
+            if (t.attacker) {
+                // The leap runs at full speed: the gun must not finish its charge on the way.
+                const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
+                const float left = t.attacker->shootRate - t.attacker->ShootTimer();
+                if (flight + 0.02f > left &&
+                    glm::length(_world.heroPos - e) <= t.attacker->detectPlayerRadius + 6.0f)
+                    continue;
+                value += 10.0f;
+            }
+            consider(t, value);
+        }
+    }
+    if (_plan.valid)
+        return;
+
+    // Then a leap that brings the hero nearer to what is left (or picks up a bill on the way).
+    const float here = DistanceToWork(_world.heroPos);
+    for (std::size_t i = 0; i < _world.targets.size(); ++i) {
+        const TargetInfo& t = _world.targets[i];
+        if (t.kind == TargetKind::Enemy || t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop)
+            continue;
+        if (!_world.IsLive(t) || blocked(t))
+            continue;
+        glm::vec3 landing = _world.InteractPoint(t);
+        if (t.kind == TargetKind::WalkPath) {
+            auto* path = static_cast<World::WalkPath*>(t.target);
+            if (path->HasBothEnds())
+                landing = World::WalkPath::NearestPointOnFiniteLine(
+                    path->starPoint->GetTransform().Position(),
+                    path->endPoint->GetTransform().Position(), _world.heroPos);
+        }
+        if (t.kind == TargetKind::Money)
+            landing = t.object->GetTransform().Position();
+        if (_world.hero->CurrentWalkPathObject() == t.object ||
+            Flat(landing, _world.heroPos) < 1.0f)
+            continue;
+        if (!SafeLanding(landing, nullptr))
+            continue;
+        const float gain = here - DistanceToWork(landing);
+        const float visits = static_cast<float>(i < _visits.size() ? _visits[i] : 0);
+        float value = gain * 5.0f - visits * 30.0f;
+        if (t.kind == TargetKind::Money)
+            value += 8.0f;
+        else if (gain < 0.5f)
+            continue;
+        if (value <= 0.0f)
+            continue;
+        consider(t, value);
+    }
+}
+
+}  // namespace Corvane::Autoplay
