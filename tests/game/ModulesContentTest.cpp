@@ -37,7 +37,7 @@ TEST_F(ModulesContentTest, SplashSetsUpEveryModuleWithItsData) {
     auto* levels = LevelsSystem::LevelsManager::Instance();
     ASSERT_NE(levels, nullptr);
     ASSERT_NE(levels->GetAllLevels(), nullptr);
-    EXPECT_EQ(levels->GetAllLevels()->size(), 10u);
+    EXPECT_EQ(levels->GetAllLevels()->size(), 30u);
     EXPECT_EQ(levels->MainSceneName(), "Game");
     EXPECT_EQ(levels->GetCurrentLevel()->LevelName(), "Level 1");
 
