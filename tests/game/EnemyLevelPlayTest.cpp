@@ -493,8 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
         return "Level" + std::to_string(info.param.level);
     });
 
-// The wrong order of kills: the enemy struck lands the hero in the sight of its watcher,
-// who is still alive.
+// The wrong order of kills: the enemy struck lands the hero in the sight of its watcher
+// (or, in a group round a bomb, of the others), who is still alive.
 class LevelWrongOrderTest : public LevelPlanTest {};
 
 TEST_P(LevelWrongOrderTest, IsLost) {
@@ -503,14 +503,18 @@ TEST_P(LevelWrongOrderTest, IsLost) {
     Lost();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelWrongOrderTest,
-                         ::testing::Values(LevelPlan{13, {Walk(0, 15.5), Strike("Guard")}},
-                                           LevelPlan{16, {Walk(0, 11.5), Strike("Enemy B")}},
-                                           LevelPlan{19, {Walk(0, 19.5), Strike("ShooterEnemy")}},
-                                           LevelPlan{22, {Walk(0, 18.5), Strike("Enemy")}}),
-                         [](const ::testing::TestParamInfo<LevelPlan>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelWrongOrderTest,
+    ::testing::Values(LevelPlan{13, {Walk(0, 15.5), Strike("Guard")}},
+                      LevelPlan{16, {Walk(0, 11.5), Strike("Enemy B")}},
+                      LevelPlan{19, {Walk(0, 19.5), Strike("ShooterEnemy")}},
+                      LevelPlan{22, {Walk(0, 18.5), Strike("Enemy")}},
+                      LevelPlan{17, {Walk(-2.5, 11.5), Strike("Enemy 1")}},
+                      LevelPlan{20, {Walk(3, 17), Walk(0, 19.5), Strike("ShooterEnemy")}},
+                      LevelPlan{24, {Walk(0, 15.2), Strike("Guard")}}),
+    [](const ::testing::TestParamInfo<LevelPlan>& info) {
+        return "Level" + std::to_string(info.param.level);
+    });
 
 // A laser across the way is lethal to a hero who walks into it instead of leaping.
 TEST_F(EnemyLevelPlayTest, Level14IsLostByWalkingIntoTheFirstLaser) {
