@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAttacker.h"
+#include "enemies/EnemyProjectile.h"
 #include "game/contracts/IAimTarget.h"
 #include "modules/wallets/Wallet.h"
 #include "modules/wallets/WalletsManager.h"
@@ -36,6 +37,7 @@ constexpr float kSlowFactor = 0.1f;  // enemy guns charge this much slower while
 constexpr long kReplanFrames = 12;
 constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
+constexpr float kStuckSeconds = 30.0f;  // with no press at all for this long it gives up
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -74,6 +76,7 @@ void AutoPlayer::BeforeFrame(float dt) {
     if (!_sawLevel) {
         _sawLevel = true;
         _levelStartFrame = frame;
+        _lastProgressFrame = frame;
         _faults = FindLevelFaults(*_world.level, *_world.hero);
     }
     if (_wasAlive.size() != _world.targets.size()) {
@@ -89,6 +92,12 @@ void AutoPlayer::BeforeFrame(float dt) {
         return;
     }
     _stats.frames = frame + 1 - _levelStartFrame;
+    if (static_cast<float>(_frame - _lastProgressFrame) * dt > kStuckSeconds) {
+        _stuck = true;
+        _stats.lostTo = "stuck: nothing left it could do";
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
     Act(dt);
 }
 
@@ -168,6 +177,8 @@ void AutoPlayer::Act(float dt) {
                          _plan.valid ? _plan.target->object->Path().c_str() : "(none)",
                          _plan.stand.x, _plan.stand.y, _plan.stand.z);
     }
+    if (Dodge(dt))
+        return;
     if (!_plan.valid) {
         SetJoystick(glm::vec2(0.0f));
         return;
@@ -180,6 +191,7 @@ void AutoPlayer::Act(float dt) {
         _pressFrame = _frame;
         _lastAction = &goal;
         _lastActionFrame = _frame;
+        _lastProgressFrame = _frame;
         const std::size_t index = static_cast<std::size_t>(&goal - _world.targets.data());
         if (index < _visits.size())
             ++_visits[index];
@@ -199,6 +211,32 @@ void AutoPlayer::Act(float dt) {
         return;
     }
     Steer(next, dt);
+}
+
+// A shot flying at the hero: step off its line, to the side with ground.
+bool AutoPlayer::Dodge(float dt) {
+    for (const EnemySystem::EnemyProjectile* p : _world.projectiles) {
+        if (!p->IsActive() || !p->GetGameObject().ActiveInHierarchy())
+            continue;
+        const glm::vec3 from = p->GetTransform().Position();
+        const glm::vec3 dir = FlatDir(p->Direction());
+        const glm::vec3 to = _world.heroPos - from;
+        const float ahead = glm::dot(glm::vec3(to.x, 0.0f, to.z), dir);
+        if (ahead < 0.0f)
+            continue;
+        const glm::vec3 side(-dir.z, 0.0f, dir.x);
+        const float off = glm::dot(glm::vec3(to.x, 0.0f, to.z), side);
+        if (std::abs(off) > 1.0f)
+            continue;
+        for (float sign : {off >= 0.0f ? 1.0f : -1.0f, off >= 0.0f ? -1.0f : 1.0f}) {
+            const glm::vec3 aim = _world.heroPos + side * sign * 1.5f;
+            if (_grid.DistanceTo(aim) >= 0.0f && !_world.CrossesLaser(_world.heroPos, aim, 0.5f)) {
+                Steer(aim, dt);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void AutoPlayer::Steer(const glm::vec3& to, float dt) {
@@ -389,6 +427,26 @@ float AutoPlayer::DistanceToWork(const glm::vec3& p) const {
     return best;
 }
 
+// Whether a gun other than `except` would finish its charge during an action of `seconds`
+// at full speed that ends at `end` (time runs fast while the hero leaps and strikes).
+bool AutoPlayer::GunFiresDuring(const glm::vec3& end, float seconds,
+                                const TargetInfo* except) const {
+    for (const TargetInfo& t : _world.targets) {
+        if (&t == except || !t.attacker || !_world.IsLiveEnemy(t))
+            continue;
+        const glm::vec3 gun = t.object->GetTransform().Position();
+        const float range = t.attacker->detectPlayerRadius + 0.5f;
+        const bool inRange =
+            glm::length(_world.heroPos - gun) <= range || glm::length(end - gun) <= range;
+        if (!inRange || glm::length(end - gun) <= 2.0f)
+            continue;
+        if (t.attacker->shootRate > 0.5f &&
+            t.attacker->ShootTimer() + seconds + 0.05f >= t.attacker->shootRate)
+            return true;
+    }
+    return false;
+}
+
 void AutoPlayer::MakePlan() {
     _plan = Plan{};
     _grid.Build(_world);
@@ -400,6 +458,18 @@ void AutoPlayer::MakePlan() {
         glm::vec3 stand;
         float cost = 0.0f;
         if (value - 0.0f <= bestScore || !FindStand(t, stand, cost))
+            return;
+        // The action at full speed: a leap's flight (and a strike's wait), or a web shot.
+        const glm::vec3 end = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop
+                                  ? stand
+                                  : _world.InteractPoint(t);
+        const float seconds =
+            t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop
+                ? 0.0f
+                : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
+        // Only a gun that ends its charge on the way and still has the hero in range at
+        // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
+        if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t))
             return;
         const float score = value - cost + _random.Range(0.0f, 0.01f);
         if (score > bestScore) {
