@@ -280,7 +280,7 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
         if (atEnd <= 2.0f)
             inRange = std::max(0.0f, inRange - (2.0f - atEnd));
         const float left = (t.attacker->shootRate - t.attacker->ShootTimer()) / kSlowFactor;
-        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.6f) > left)
+        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.3f) > left)
             return true;
     }
     return false;
@@ -355,7 +355,7 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
               [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
     for (std::size_t i = 0; i < n && list[i].cost < 1e8f; ++i) {
         const glm::vec3 p = list[i].p;
-        if (std::abs(p.y - _world.heroPos.y) > 0.6f)
+        if (p.y - _world.heroPos.y > 0.6f)
             continue;
         if (_world.PredictAim(p) != t.target)
             continue;
@@ -470,6 +470,9 @@ void AutoPlayer::MakePlan() {
         // Only a gun that ends its charge on the way and still has the hero in range at
         // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
         if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t))
+            return;
+        // Nor leap through a shot in flight: the hero meets it at full speed.
+        if (seconds > 0.0f && _world.ShotNear(stand, end, 1.2f))
             return;
         const float score = value - cost + _random.Range(0.0f, 0.01f);
         if (score > bestScore) {

@@ -14,7 +14,8 @@ namespace {
 // Ground, walk paths and walk points to stand on; enemies and walls to keep out of.
 constexpr std::uint32_t kGroundLayers = (1u << 9) | (1u << 10) | (1u << 11);
 constexpr Platform::LayerMask kSurveyMask{kGroundLayers | (1u << 12) | (1u << 13)};
-constexpr float kMaxStep = 0.45f;  // the most the ground may rise or fall between cells
+constexpr float kMaxStepUp = 0.45f;   // the most the ground may rise between cells
+constexpr float kMaxStepDown = 1.2f;  // a drop the hero just walks off (a pad onto a floor)
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void WalkGrid::Build(const WorldView& world) {
                 continue;
             const int n = nj * _side + ni;
             Cell& next = _cells[static_cast<std::size_t>(n)];
-            if (!next.free || std::abs(next.y - cell.y) > kMaxStep)
+            if (!next.free || next.y - cell.y > kMaxStepUp || cell.y - next.y > kMaxStepDown)
                 continue;
             if (k >= 4) {  // a diagonal step needs both sides clear
                 const Cell& a = _cells[static_cast<std::size_t>(j * _side + ni)];
