@@ -206,8 +206,8 @@ void AutoPlayer::Act(float dt) {
         return;
     }
     const glm::vec3 next = _grid.NextStep(_plan.stand, _world.heroPos, 1.2f);
-    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) || _world.InShotPath(next, 0.6f)) {
-        SetJoystick(glm::vec2(0.0f));  // let the beam or the shot go by
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f)) {
+        SetJoystick(glm::vec2(0.0f));  // let the beam go by
         return;
     }
     Steer(next, dt);
@@ -222,11 +222,11 @@ bool AutoPlayer::Dodge(float dt) {
         const glm::vec3 dir = FlatDir(p->Direction());
         const glm::vec3 to = _world.heroPos - from;
         const float ahead = glm::dot(glm::vec3(to.x, 0.0f, to.z), dir);
-        if (ahead < 0.0f)
+        if (ahead < 0.0f || ahead > 6.0f)
             continue;
         const glm::vec3 side(-dir.z, 0.0f, dir.x);
         const float off = glm::dot(glm::vec3(to.x, 0.0f, to.z), side);
-        if (std::abs(off) > 1.0f)
+        if (std::abs(off) > 1.2f)
             continue;
         for (float sign : {off >= 0.0f ? 1.0f : -1.0f, off >= 0.0f ? -1.0f : 1.0f}) {
             const glm::vec3 aim = _world.heroPos + side * sign * 1.5f;
@@ -441,7 +441,7 @@ bool AutoPlayer::GunFiresDuring(const glm::vec3& end, float seconds,
         if (!inRange || glm::length(end - gun) <= 2.0f)
             continue;
         if (t.attacker->shootRate > 0.5f &&
-            t.attacker->ShootTimer() + seconds + 0.05f >= t.attacker->shootRate)
+            t.attacker->ShootTimer() + seconds >= t.attacker->shootRate)
             return true;
     }
     return false;
