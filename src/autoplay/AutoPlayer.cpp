@@ -160,7 +160,11 @@ void AutoPlayer::Act(float dt) {
             ++i;
         }
     }
-    if (!_plan.valid || !_world.IsLive(*_plan.target) || _frame - _planFrame >= kReplanFrames) {
+    // Without a plan the world must change first: look again every few frames.
+    const bool replan = _plan.valid
+                            ? !_world.IsLive(*_plan.target) || _frame - _planFrame >= kReplanFrames
+                            : _frame - _planFrame >= kReplanFrames / 3;
+    if (replan) {
         const TargetInfo* before = _plan.valid ? _plan.target : nullptr;
         MakePlan();
         _planFrame = _frame;
@@ -196,12 +200,14 @@ void AutoPlayer::Act(float dt) {
         if (index < _visits.size())
             ++_visits[index];
         _plan.valid = false;
+        _planFrame = -1000;
         return;
     }
     if (static_cast<float>(_frame - _planStart) * dt > kGiveUpSeconds) {
         _blocked.push_back(&goal);
         _blockedUntil.push_back(_frame + static_cast<long>(kBlockSeconds / dt));
         _plan.valid = false;
+        _planFrame = -1000;
         SetJoystick(glm::vec2(0.0f));
         return;
     }
@@ -454,11 +460,21 @@ void AutoPlayer::MakePlan() {
         return std::find(_blocked.begin(), _blocked.end(), &t) != _blocked.end();
     };
     float bestScore = -1e9f;
+    static const bool trace = std::getenv("CORVANE_AUTOPLAY_TRACE") != nullptr &&
+                              std::string(std::getenv("CORVANE_AUTOPLAY_TRACE")) == "2";
     auto consider = [&](const TargetInfo& t, float value) {
         glm::vec3 stand;
         float cost = 0.0f;
-        if (value - 0.0f <= bestScore || !FindStand(t, stand, cost))
+        if (value - 0.0f <= bestScore)
             return;
+        if (!FindStand(t, stand, cost)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: no stand\n", t.object->Path().c_str());
+            return;
+        }
+        if (trace)
+            std::fprintf(stderr, "    %s: stand (%.1f %.1f %.1f) cost %.1f\n",
+                         t.object->Path().c_str(), stand.x, stand.y, stand.z, cost);
         // The action at full speed: a leap's flight (and a strike's wait), or a web shot.
         const glm::vec3 end = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop
                                   ? stand
@@ -469,11 +485,17 @@ void AutoPlayer::MakePlan() {
                 : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
         // Only a gun that ends its charge on the way and still has the hero in range at
         // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
-        if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t))
+        if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: a gun fires on the way\n", t.object->Path().c_str());
             return;
+        }
         // Nor leap through a shot in flight: the hero meets it at full speed.
-        if (seconds > 0.0f && _world.ShotNear(stand, end, 1.2f))
+        if (seconds > 0.0f && _world.ShotNear(stand, end, 0.7f)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: a shot on the way\n", t.object->Path().c_str());
             return;
+        }
         const float score = value - cost + _random.Range(0.0f, 0.01f);
         if (score > bestScore) {
             bestScore = score;
@@ -497,16 +519,22 @@ void AutoPlayer::MakePlan() {
         } else if (t.kind == TargetKind::Enemy) {
             const glm::vec3 e = t.object->GetTransform().Position();
             const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
-            if (!SafeLanding(landing, &t))
+            if (!SafeLanding(landing, &t)) {
+                if (trace)
+                    std::fprintf(stderr, "    %s: watched landing\n", t.object->Path().c_str());
                 continue;
+            }
             float value = 200.0f;
             if (t.attacker) {
                 // The leap runs at full speed: the gun must not finish its charge on the way.
                 const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
                 const float left = t.attacker->shootRate - t.attacker->ShootTimer();
                 if (flight + 0.02f > left &&
-                    glm::length(_world.heroPos - e) <= t.attacker->detectPlayerRadius + 6.0f)
+                    glm::length(_world.heroPos - e) <= t.attacker->detectPlayerRadius + 6.0f) {
+                    if (trace)
+                        std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
                     continue;
+                }
                 value += 10.0f;
             }
             consider(t, value);

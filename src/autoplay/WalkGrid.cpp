@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t kGroundLayers = (1u << 9) | (1u << 10) | (1u << 11);
 constexpr Platform::LayerMask kSurveyMask{kGroundLayers | (1u << 12) | (1u << 13)};
 constexpr float kMaxStepUp = 0.45f;   // the most the ground may rise between cells
-constexpr float kMaxStepDown = 1.2f;  // a drop the hero just walks off (a pad onto a floor)
+constexpr float kMaxStepDown = 4.0f;  // a drop the hero just walks off (a pad, a ledge)
 
 }  // namespace
 
