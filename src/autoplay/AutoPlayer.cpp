@@ -485,6 +485,21 @@ void AutoPlayer::MakePlan() {
                 : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
         // Only a gun that ends its charge on the way and still has the hero in range at
         // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
+        if (t.attacker) {
+            // Striking a gun: its charge at the press (it fills slowly on the walk in its
+            // reach) and through the flight at full speed must stay short of a shot.
+            const glm::vec3 gun = t.object->GetTransform().Position();
+            const float outside =
+                std::max(0.0f, glm::length(_world.heroPos - gun) - t.attacker->detectPlayerRadius);
+            const float walkInRange = std::max(0.0f, cost - outside) / kHeroSpeed;
+            const float flight = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
+            if (t.attacker->ShootTimer() + walkInRange * kSlowFactor + flight >
+                t.attacker->shootRate + 0.05f) {
+                if (trace)
+                    std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
+                return;
+            }
+        }
         if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t)) {
             if (trace)
                 std::fprintf(stderr, "    %s: a gun fires on the way\n", t.object->Path().c_str());
@@ -525,18 +540,8 @@ void AutoPlayer::MakePlan() {
                 continue;
             }
             float value = 200.0f;
-            if (t.attacker) {
-                // The leap runs at full speed: the gun must not finish its charge on the way.
-                const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
-                const float left = t.attacker->shootRate - t.attacker->ShootTimer();
-                if (flight + 0.02f > left &&
-                    glm::length(_world.heroPos - e) <= t.attacker->detectPlayerRadius + 6.0f) {
-                    if (trace)
-                        std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
-                    continue;
-                }
+            if (t.attacker)
                 value += 10.0f;
-            }
             consider(t, value);
         }
     }
