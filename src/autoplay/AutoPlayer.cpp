@@ -140,6 +140,17 @@ void AutoPlayer::Observe() {
         for (const TargetInfo& t : _world.targets)
             detected = detected || (t.enemy && t.enemy->HasDetectedPlayer());
         _stats.lostTo = detected ? "detected" : "laser or shot";
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE")) {
+            std::fprintf(stderr, "[lost %ld] %s at (%.2f %.2f %.2f) state %s\n", _frame,
+                         _stats.lostTo.c_str(), _world.heroPos.x, _world.heroPos.y,
+                         _world.heroPos.z, std::string(_world.hero->CurrentStateName()).c_str());
+            for (const TargetInfo& t : _world.targets)
+                if (t.enemy && t.enemy->IsAlive())
+                    std::fprintf(stderr, "  alive %s sees %d timer %.2f charge %.2f\n",
+                                 t.object->Path().c_str(), t.enemy->SeesPlayer(),
+                                 t.enemy->DetectTimer(),
+                                 t.attacker ? t.attacker->ShootTimer() : -1.0f);
+        }
     }
 }
 
@@ -147,6 +158,7 @@ void AutoPlayer::Act(float dt) {
     Player::PlayerController& hero = *_world.hero;
     const bool shooting =
         hero.IsIdle() && hero.PlayerIdleState().SubState() == Player::States::IdleStateState::Shoot;
+    _seenTime = hero.IsIdle() && SeenByAny(_world.heroPos, nullptr) ? _seenTime + dt : 0.0f;
     if (!hero.IsAlive() || !hero.IsIdle() || shooting || _frame - _pressFrame < 3) {
         SetJoystick(glm::vec2(0.0f));
         return;
@@ -183,11 +195,35 @@ void AutoPlayer::Act(float dt) {
     }
     if (Dodge(dt))
         return;
+    // Seen for a while and still not pressing: give that plan up and get out of sight.
+    if (_seenTime > 0.15f) {
+        if (_plan.valid) {
+            _blocked.push_back(_plan.target);
+            _blockedUntil.push_back(_frame + static_cast<long>(3.0f / dt));
+            _plan.valid = false;
+        }
+        _grid.Build(_world);
+        glm::vec3 hide;
+        if (_grid.NearestUnseen(hide)) {
+            Steer(_grid.NextStep(hide, _world.heroPos, 1.2f), dt);
+            return;
+        }
+    }
     if (!_plan.valid) {
         SetJoystick(glm::vec2(0.0f));
         return;
     }
-    const TargetInfo& goal = *_plan.target;
+    const TargetInfo* chosen = _plan.target;
+    // Something as good under the crosshair on the way: take it.
+    if (Core::IAimTarget* marked = _world.MarkedTarget(); marked && marked != chosen->target) {
+        for (const TargetInfo& t : _world.targets) {
+            if (t.target == marked && Worthwhile(t)) {
+                chosen = &t;
+                break;
+            }
+        }
+    }
+    const TargetInfo& goal = *chosen;
     if (_world.MarkedTarget() == goal.target) {
         SetJoystick(glm::vec2(0.0f));
         Platform::Engine::Input().ScriptedAimPress();
@@ -217,6 +253,26 @@ void AutoPlayer::Act(float dt) {
         return;
     }
     Steer(next, dt);
+}
+
+// Whether pressing at `t` from where the hero stands now is a kill worth taking.
+bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
+    if (!_world.IsLive(t))
+        return false;
+    if (t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop) {
+        const int kills = t.kind == TargetKind::Bomb ? BlastKills(t) : DropKills(t);
+        return kills > 0 && !SeenByAny(_world.heroPos, nullptr);
+    }
+    if (t.kind != TargetKind::Enemy)
+        return false;
+    const glm::vec3 e = t.object->GetTransform().Position();
+    const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
+    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f))
+        return false;
+    const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
+    if (t.attacker && t.attacker->ShootTimer() + flight > t.attacker->shootRate + 0.05f)
+        return false;
+    return !GunFiresDuring(landing, Flat(_world.heroPos, e) / kLeapSpeed + 0.2f, &t);
 }
 
 // A shot flying at the hero: step off its line, to the side with ground.
@@ -295,7 +351,18 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
 bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) const {
     if (_world.CrossesLaser(point, point, 0.8f))
         return false;
-    return !SeenByAny(point, except);
+    if (SeenByAny(point, except))
+        return false;
+    if (!except || except->kind != TargetKind::Enemy)
+        return true;
+    // A strike ends somewhere around the enemy, not exactly where the flight aimed.
+    const glm::vec3 e = except->object->GetTransform().Position();
+    for (const glm::vec3& offset : {glm::vec3(0.0f), glm::vec3(1.2f, 0, 0), glm::vec3(-1.2f, 0, 0),
+                                    glm::vec3(0, 0, 1.2f), glm::vec3(0, 0, -1.2f)}) {
+        if (SeenByAny(e + offset, except))
+            return false;
+    }
+    return true;
 }
 
 bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) const {

@@ -63,6 +63,7 @@ private:
     float DistanceToWork(const glm::vec3& p) const;
     bool GunFiresDuring(const glm::vec3& end, float seconds, const TargetInfo* except) const;
     bool Dodge(float dt);
+    bool Worthwhile(const TargetInfo& t) const;
     void Steer(const glm::vec3& to, float dt);
     void SetJoystick(glm::vec2 j);
 
@@ -80,6 +81,7 @@ private:
     int _endFrames = 0;
     bool _sawLevel = false;
     bool _stuck = false;
+    float _seenTime = 0.0f;  // seconds the idle hero has been in some enemy's sight
     long _lastProgressFrame = 0;
     std::vector<std::string> _faults;
     std::vector<const TargetInfo*> _blocked;  // targets given up on for a while

@@ -122,6 +122,20 @@ float WalkGrid::DistanceTo(const glm::vec3& p, float* y) const {
     return c.dist;
 }
 
+bool WalkGrid::NearestUnseen(glm::vec3& out) const {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const Cell& c = _cells[static_cast<std::size_t>(i)];
+        if (c.dist >= 0.0f && !c.seen &&
+            (best < 0 || c.dist < _cells[static_cast<std::size_t>(best)].dist))
+            best = i;
+    }
+    if (best < 0)
+        return false;
+    out = CenterOf(best);
+    return true;
+}
+
 float WalkGrid::SeenRunTo(const glm::vec3& p) const {
     const int index = IndexOf(p);
     return index >= 0 ? _cells[static_cast<std::size_t>(index)].seenRun : 0.0f;

@@ -30,6 +30,8 @@ public:
     // The next point to walk to from `from` on the way to `p`: the cell of the path
     // nearest to `p` that lies within `lookAhead` of `from`.
     glm::vec3 NextStep(const glm::vec3& p, const glm::vec3& from, float lookAhead) const;
+    // The nearest cell by the walk that no enemy sees; false when there is none.
+    bool NearestUnseen(glm::vec3& out) const;
     // Metres walked in sight, without a break, on the way to the cell of `p`.
     float SeenRunTo(const glm::vec3& p) const;
 
