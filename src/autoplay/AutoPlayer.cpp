@@ -144,6 +144,13 @@ void AutoPlayer::Observe() {
             std::fprintf(stderr, "[lost %ld] %s at (%.2f %.2f %.2f) state %s\n", _frame,
                          _stats.lostTo.c_str(), _world.heroPos.x, _world.heroPos.y,
                          _world.heroPos.z, std::string(_world.hero->CurrentStateName()).c_str());
+            for (const EnemySystem::EnemyProjectile* shot : _world.projectiles)
+                if (shot->IsActive())
+                    std::fprintf(stderr, "  shot at (%.2f %.2f %.2f) going (%.2f %.2f %.2f)\n",
+                                 shot->GetTransform().Position().x,
+                                 shot->GetTransform().Position().y,
+                                 shot->GetTransform().Position().z, shot->Direction().x,
+                                 shot->Direction().y, shot->Direction().z);
             for (const TargetInfo& t : _world.targets)
                 if (t.enemy && t.enemy->IsAlive())
                     std::fprintf(stderr, "  alive %s sees %d timer %.2f charge %.2f\n",
@@ -292,7 +299,8 @@ bool AutoPlayer::Dodge(float dt) {
             continue;
         for (float sign : {off >= 0.0f ? 1.0f : -1.0f, off >= 0.0f ? -1.0f : 1.0f}) {
             const glm::vec3 aim = _world.heroPos + side * sign * 1.5f;
-            if (_grid.DistanceTo(aim) >= 0.0f && !_world.CrossesLaser(_world.heroPos, aim, 0.5f)) {
+            if (_grid.DistanceTo(aim) >= 0.0f && !_world.CrossesLaser(_world.heroPos, aim, 0.5f) &&
+                !SeenByAny(aim, nullptr)) {
                 Steer(aim, dt);
                 return true;
             }

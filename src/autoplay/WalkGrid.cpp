@@ -122,13 +122,17 @@ float WalkGrid::DistanceTo(const glm::vec3& p, float* y) const {
     return c.dist;
 }
 
-bool WalkGrid::NearestUnseen(glm::vec3& out) const {
+bool WalkGrid::NearestUnseen(glm::vec3& out,
+                             const std::function<bool(const glm::vec3&)>& accept) const {
     int best = -1;
     for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
         const Cell& c = _cells[static_cast<std::size_t>(i)];
-        if (c.dist >= 0.0f && !c.seen &&
-            (best < 0 || c.dist < _cells[static_cast<std::size_t>(best)].dist))
-            best = i;
+        if (c.dist < 0.0f || c.seen ||
+            (best >= 0 && c.dist >= _cells[static_cast<std::size_t>(best)].dist))
+            continue;
+        if (accept && !accept(CenterOf(i)))
+            continue;
+        best = i;
     }
     if (best < 0)
         return false;
