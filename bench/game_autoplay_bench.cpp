@@ -5,9 +5,10 @@
 // planning (the walk grid, the aim's casts from candidate places) and setting the
 // input. The frames themselves are not counted.
 //
-//   game_autoplay_bench [--level N] [--repeat R]
+//   game_autoplay_bench [--level N] [--repeat R] [--content DIR]
 //
-// Without --level it times the content's last level. Prints the median, the 90th
+// Without --level it times the content's last level; --content reads another content
+// folder than the source tree's. Prints the median, the 90th
 // percentile and the slowest frame over every planned frame of R plays (3 by default).
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+std::string contentDir = CORVANE_CONTENT_DIR;
 
 int CountLevels(Platform::ContentLibrary& library) {
     for (int i = 0; i < library.SceneCount(); ++i) {
@@ -57,8 +59,8 @@ bool Play(int level, std::vector<double>& micros, bool& won) {
     bool ok = true;
     {
         Platform::Engine engine{Platform::EngineOptions{
-            .contentDir = CORVANE_CONTENT_DIR, .openAudioDevice = false, .randomSeed = 1}};
-        Platform::ContentLibrary library(CORVANE_CONTENT_DIR);
+            .contentDir = contentDir, .openAudioDevice = false, .randomSeed = 1}};
+        Platform::ContentLibrary library(contentDir);
         std::vector<Platform::ContentError> errors;
         if (!library.Load(Platform::Engine::Assets(), errors))
             return false;
@@ -101,17 +103,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
             level = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+            contentDir = argv[++i];
         else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: game_autoplay_bench [--level N] [--repeat R]\n");
+            std::fprintf(stderr,
+                         "usage: game_autoplay_bench [--level N] [--repeat R] [--content DIR]\n");
             return 2;
         }
     }
     if (level <= 0) {
         Platform::Engine engine{Platform::EngineOptions{
-            .contentDir = CORVANE_CONTENT_DIR, .openAudioDevice = false, .randomSeed = 1}};
-        Platform::ContentLibrary library(CORVANE_CONTENT_DIR);
+            .contentDir = contentDir, .openAudioDevice = false, .randomSeed = 1}};
+        Platform::ContentLibrary library(contentDir);
         std::vector<Platform::ContentError> errors;
         if (!library.Load(Platform::Engine::Assets(), errors) ||
             (level = CountLevels(library)) <= 0) {
