@@ -142,7 +142,7 @@ const CommandLineOption kOptions[] = {
     {"--autoplay", "",
      "let the autoplayer play the level scene: each frame it reads the world and\n"
      "sets only the joystick and the aim button, as a player would; the run ends\n"
-     "once the level is won or lost (exit 0 won, 3 lost); needs a level scene",
+     "once the level is won or lost (exit 0 won, 1 not won); needs a level scene",
      [](std::string_view, AppOptions& o) {
          o.autoplay = true;
          return std::string();

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAttacker.h"
+#include "enemies/EnemyProjectile.h"
 #include "game/contracts/IAimTarget.h"
 #include "modules/wallets/Wallet.h"
 #include "modules/wallets/WalletsManager.h"
@@ -36,6 +37,7 @@ constexpr float kSlowFactor = 0.1f;  // enemy guns charge this much slower while
 constexpr long kReplanFrames = 12;
 constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
+constexpr float kStuckSeconds = 30.0f;  // with no press at all for this long it gives up
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -74,6 +76,7 @@ void AutoPlayer::BeforeFrame(float dt) {
     if (!_sawLevel) {
         _sawLevel = true;
         _levelStartFrame = frame;
+        _lastProgressFrame = frame;
         _faults = FindLevelFaults(*_world.level, *_world.hero);
     }
     if (_wasAlive.size() != _world.targets.size()) {
@@ -89,6 +92,12 @@ void AutoPlayer::BeforeFrame(float dt) {
         return;
     }
     _stats.frames = frame + 1 - _levelStartFrame;
+    if (static_cast<float>(_frame - _lastProgressFrame) * dt > kStuckSeconds) {
+        _stuck = true;
+        _stats.lostTo = "stuck: nothing left it could do";
+        SetJoystick(glm::vec2(0.0f));
+        return;
+    }
     Act(dt);
 }
 
@@ -131,6 +140,24 @@ void AutoPlayer::Observe() {
         for (const TargetInfo& t : _world.targets)
             detected = detected || (t.enemy && t.enemy->HasDetectedPlayer());
         _stats.lostTo = detected ? "detected" : "laser or shot";
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE")) {
+            std::fprintf(stderr, "[lost %ld] %s at (%.2f %.2f %.2f) state %s\n", _frame,
+                         _stats.lostTo.c_str(), _world.heroPos.x, _world.heroPos.y,
+                         _world.heroPos.z, std::string(_world.hero->CurrentStateName()).c_str());
+            for (const EnemySystem::EnemyProjectile* shot : _world.projectiles)
+                if (shot->IsActive())
+                    std::fprintf(stderr, "  shot at (%.2f %.2f %.2f) going (%.2f %.2f %.2f)\n",
+                                 shot->GetTransform().Position().x,
+                                 shot->GetTransform().Position().y,
+                                 shot->GetTransform().Position().z, shot->Direction().x,
+                                 shot->Direction().y, shot->Direction().z);
+            for (const TargetInfo& t : _world.targets)
+                if (t.enemy && t.enemy->IsAlive())
+                    std::fprintf(stderr, "  alive %s sees %d timer %.2f charge %.2f\n",
+                                 t.object->Path().c_str(), t.enemy->SeesPlayer(),
+                                 t.enemy->DetectTimer(),
+                                 t.attacker ? t.attacker->ShootTimer() : -1.0f);
+        }
     }
 }
 
@@ -138,6 +165,7 @@ void AutoPlayer::Act(float dt) {
     Player::PlayerController& hero = *_world.hero;
     const bool shooting =
         hero.IsIdle() && hero.PlayerIdleState().SubState() == Player::States::IdleStateState::Shoot;
+    _seenTime = hero.IsIdle() && SeenByAny(_world.heroPos, nullptr) ? _seenTime + dt : 0.0f;
     if (!hero.IsAlive() || !hero.IsIdle() || shooting || _frame - _pressFrame < 3) {
         SetJoystick(glm::vec2(0.0f));
         return;
@@ -151,7 +179,11 @@ void AutoPlayer::Act(float dt) {
             ++i;
         }
     }
-    if (!_plan.valid || !_world.IsLive(*_plan.target) || _frame - _planFrame >= kReplanFrames) {
+    // Without a plan the world must change first: look again every few frames.
+    const bool replan = _plan.valid
+                            ? !_world.IsLive(*_plan.target) || _frame - _planFrame >= kReplanFrames
+                            : _frame - _planFrame >= kReplanFrames / 3;
+    if (replan) {
         const TargetInfo* before = _plan.valid ? _plan.target : nullptr;
         MakePlan();
         _planFrame = _frame;
@@ -168,11 +200,37 @@ void AutoPlayer::Act(float dt) {
                          _plan.valid ? _plan.target->object->Path().c_str() : "(none)",
                          _plan.stand.x, _plan.stand.y, _plan.stand.z);
     }
+    if (Dodge(dt))
+        return;
+    // Seen for a while and still not pressing: give that plan up and get out of sight.
+    if (_seenTime > 0.15f) {
+        if (_plan.valid) {
+            _blocked.push_back(_plan.target);
+            _blockedUntil.push_back(_frame + static_cast<long>(3.0f / dt));
+            _plan.valid = false;
+        }
+        _grid.Build(_world);
+        glm::vec3 hide;
+        if (_grid.NearestUnseen(hide)) {
+            Steer(_grid.NextStep(hide, _world.heroPos, 1.2f), dt);
+            return;
+        }
+    }
     if (!_plan.valid) {
         SetJoystick(glm::vec2(0.0f));
         return;
     }
-    const TargetInfo& goal = *_plan.target;
+    const TargetInfo* chosen = _plan.target;
+    // Something as good under the crosshair on the way: take it.
+    if (Core::IAimTarget* marked = _world.MarkedTarget(); marked && marked != chosen->target) {
+        for (const TargetInfo& t : _world.targets) {
+            if (t.target == marked && Worthwhile(t)) {
+                chosen = &t;
+                break;
+            }
+        }
+    }
+    const TargetInfo& goal = *chosen;
     if (_world.MarkedTarget() == goal.target) {
         SetJoystick(glm::vec2(0.0f));
         Platform::Engine::Input().ScriptedAimPress();
@@ -180,25 +238,75 @@ void AutoPlayer::Act(float dt) {
         _pressFrame = _frame;
         _lastAction = &goal;
         _lastActionFrame = _frame;
+        _lastProgressFrame = _frame;
         const std::size_t index = static_cast<std::size_t>(&goal - _world.targets.data());
         if (index < _visits.size())
             ++_visits[index];
         _plan.valid = false;
+        _planFrame = -1000;
         return;
     }
     if (static_cast<float>(_frame - _planStart) * dt > kGiveUpSeconds) {
         _blocked.push_back(&goal);
         _blockedUntil.push_back(_frame + static_cast<long>(kBlockSeconds / dt));
         _plan.valid = false;
+        _planFrame = -1000;
         SetJoystick(glm::vec2(0.0f));
         return;
     }
     const glm::vec3 next = _grid.NextStep(_plan.stand, _world.heroPos, 1.2f);
-    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) || _world.InShotPath(next, 0.6f)) {
-        SetJoystick(glm::vec2(0.0f));  // let the beam or the shot go by
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f)) {
+        SetJoystick(glm::vec2(0.0f));  // let the beam go by
         return;
     }
     Steer(next, dt);
+}
+
+// Whether pressing at `t` from where the hero stands now is a kill worth taking.
+bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
+    if (!_world.IsLive(t))
+        return false;
+    if (t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop) {
+        const int kills = t.kind == TargetKind::Bomb ? BlastKills(t) : DropKills(t);
+        return kills > 0 && !SeenByAny(_world.heroPos, nullptr);
+    }
+    if (t.kind != TargetKind::Enemy)
+        return false;
+    const glm::vec3 e = t.object->GetTransform().Position();
+    const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
+    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f))
+        return false;
+    const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
+    if (t.attacker && t.attacker->ShootTimer() + flight > t.attacker->shootRate + 0.05f)
+        return false;
+    return !GunFiresDuring(landing, Flat(_world.heroPos, e) / kLeapSpeed + 0.2f, &t);
+}
+
+// A shot flying at the hero: step off its line, to the side with ground.
+bool AutoPlayer::Dodge(float dt) {
+    for (const EnemySystem::EnemyProjectile* p : _world.projectiles) {
+        if (!p->IsActive() || !p->GetGameObject().ActiveInHierarchy())
+            continue;
+        const glm::vec3 from = p->GetTransform().Position();
+        const glm::vec3 dir = FlatDir(p->Direction());
+        const glm::vec3 to = _world.heroPos - from;
+        const float ahead = glm::dot(glm::vec3(to.x, 0.0f, to.z), dir);
+        if (ahead < 0.0f || ahead > 6.0f)
+            continue;
+        const glm::vec3 side(-dir.z, 0.0f, dir.x);
+        const float off = glm::dot(glm::vec3(to.x, 0.0f, to.z), side);
+        if (std::abs(off) > 1.2f)
+            continue;
+        for (float sign : {off >= 0.0f ? 1.0f : -1.0f, off >= 0.0f ? -1.0f : 1.0f}) {
+            const glm::vec3 aim = _world.heroPos + side * sign * 1.5f;
+            if (_grid.DistanceTo(aim) >= 0.0f && !_world.CrossesLaser(_world.heroPos, aim, 0.5f) &&
+                !SeenByAny(aim, nullptr)) {
+                Steer(aim, dt);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void AutoPlayer::Steer(const glm::vec3& to, float dt) {
@@ -242,7 +350,7 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
         if (atEnd <= 2.0f)
             inRange = std::max(0.0f, inRange - (2.0f - atEnd));
         const float left = (t.attacker->shootRate - t.attacker->ShootTimer()) / kSlowFactor;
-        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.6f) > left)
+        if (inRange / kHeroSpeed + (atEnd <= 2.0f ? 0.0f : 0.3f) > left)
             return true;
     }
     return false;
@@ -251,7 +359,18 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
 bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) const {
     if (_world.CrossesLaser(point, point, 0.8f))
         return false;
-    return !SeenByAny(point, except);
+    if (SeenByAny(point, except))
+        return false;
+    if (!except || except->kind != TargetKind::Enemy)
+        return true;
+    // A strike ends somewhere around the enemy, not exactly where the flight aimed.
+    const glm::vec3 e = except->object->GetTransform().Position();
+    for (const glm::vec3& offset : {glm::vec3(0.0f), glm::vec3(1.2f, 0, 0), glm::vec3(-1.2f, 0, 0),
+                                    glm::vec3(0, 0, 1.2f), glm::vec3(0, 0, -1.2f)}) {
+        if (SeenByAny(e + offset, except))
+            return false;
+    }
+    return true;
 }
 
 bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) const {
@@ -317,7 +436,7 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
               [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
     for (std::size_t i = 0; i < n && list[i].cost < 1e8f; ++i) {
         const glm::vec3 p = list[i].p;
-        if (std::abs(p.y - _world.heroPos.y) > 0.6f)
+        if (p.y - _world.heroPos.y > 0.6f)
             continue;
         if (_world.PredictAim(p) != t.target)
             continue;
@@ -389,6 +508,26 @@ float AutoPlayer::DistanceToWork(const glm::vec3& p) const {
     return best;
 }
 
+// Whether a gun other than `except` would finish its charge during an action of `seconds`
+// at full speed that ends at `end` (time runs fast while the hero leaps and strikes).
+bool AutoPlayer::GunFiresDuring(const glm::vec3& end, float seconds,
+                                const TargetInfo* except) const {
+    for (const TargetInfo& t : _world.targets) {
+        if (&t == except || !t.attacker || !_world.IsLiveEnemy(t))
+            continue;
+        const glm::vec3 gun = t.object->GetTransform().Position();
+        const float range = t.attacker->detectPlayerRadius + 0.5f;
+        const bool inRange =
+            glm::length(_world.heroPos - gun) <= range || glm::length(end - gun) <= range;
+        if (!inRange || glm::length(end - gun) <= 2.0f)
+            continue;
+        if (t.attacker->shootRate > 0.5f &&
+            t.attacker->ShootTimer() + seconds >= t.attacker->shootRate)
+            return true;
+    }
+    return false;
+}
+
 void AutoPlayer::MakePlan() {
     _plan = Plan{};
     _grid.Build(_world);
@@ -396,11 +535,57 @@ void AutoPlayer::MakePlan() {
         return std::find(_blocked.begin(), _blocked.end(), &t) != _blocked.end();
     };
     float bestScore = -1e9f;
+    static const bool trace = std::getenv("CORVANE_AUTOPLAY_TRACE") != nullptr &&
+                              std::string(std::getenv("CORVANE_AUTOPLAY_TRACE")) == "2";
     auto consider = [&](const TargetInfo& t, float value) {
         glm::vec3 stand;
         float cost = 0.0f;
-        if (value - 0.0f <= bestScore || !FindStand(t, stand, cost))
+        if (value - 0.0f <= bestScore)
             return;
+        if (!FindStand(t, stand, cost)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: no stand\n", t.object->Path().c_str());
+            return;
+        }
+        if (trace)
+            std::fprintf(stderr, "    %s: stand (%.1f %.1f %.1f) cost %.1f\n",
+                         t.object->Path().c_str(), stand.x, stand.y, stand.z, cost);
+        // The action at full speed: a leap's flight (and a strike's wait), or a web shot.
+        const glm::vec3 end = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop
+                                  ? stand
+                                  : _world.InteractPoint(t);
+        const float seconds =
+            t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop
+                ? 0.0f
+                : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
+        // Only a gun that ends its charge on the way and still has the hero in range at
+        // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
+        if (t.attacker) {
+            // Striking a gun: its charge at the press (it fills slowly on the walk in its
+            // reach) and through the flight at full speed must stay short of a shot.
+            const glm::vec3 gun = t.object->GetTransform().Position();
+            const float outside =
+                std::max(0.0f, glm::length(_world.heroPos - gun) - t.attacker->detectPlayerRadius);
+            const float walkInRange = std::max(0.0f, cost - outside) / kHeroSpeed;
+            const float flight = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
+            if (t.attacker->ShootTimer() + walkInRange * kSlowFactor + flight >
+                t.attacker->shootRate + 0.05f) {
+                if (trace)
+                    std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
+                return;
+            }
+        }
+        if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: a gun fires on the way\n", t.object->Path().c_str());
+            return;
+        }
+        // Nor leap through a shot in flight: the hero meets it at full speed.
+        if (seconds > 0.0f && _world.ShotNear(stand, end, 0.7f)) {
+            if (trace)
+                std::fprintf(stderr, "    %s: a shot on the way\n", t.object->Path().c_str());
+            return;
+        }
         const float score = value - cost + _random.Range(0.0f, 0.01f);
         if (score > bestScore) {
             bestScore = score;
@@ -424,18 +609,14 @@ void AutoPlayer::MakePlan() {
         } else if (t.kind == TargetKind::Enemy) {
             const glm::vec3 e = t.object->GetTransform().Position();
             const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
-            if (!SafeLanding(landing, &t))
+            if (!SafeLanding(landing, &t)) {
+                if (trace)
+                    std::fprintf(stderr, "    %s: watched landing\n", t.object->Path().c_str());
                 continue;
-            float value = 200.0f;
-            if (t.attacker) {
-                // The leap runs at full speed: the gun must not finish its charge on the way.
-                const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
-                const float left = t.attacker->shootRate - t.attacker->ShootTimer();
-                if (flight + 0.02f > left &&
-                    glm::length(_world.heroPos - e) <= t.attacker->detectPlayerRadius + 6.0f)
-                    continue;
-                value += 10.0f;
             }
+            float value = 200.0f;
+            if (t.attacker)
+                value += 10.0f;
             consider(t, value);
         }
     }

@@ -33,7 +33,7 @@ public:
     // Before a frame of `dt` seconds: reads the world, sets the joystick and the button.
     void BeforeFrame(float dt);
     // The level has been won or lost and its end has been seen for a moment.
-    bool Finished() const { return _endFrames > 30; }
+    bool Finished() const { return _endFrames > 30 || _stuck; }
     const LevelStats& Stats() const { return _stats; }
     // A level has been there to play (the autoplayer found the hero and a built level).
     bool SawLevel() const { return _sawLevel; }
@@ -61,6 +61,9 @@ private:
     int BlastKills(const TargetInfo& t) const;
     int DropKills(const TargetInfo& t) const;
     float DistanceToWork(const glm::vec3& p) const;
+    bool GunFiresDuring(const glm::vec3& end, float seconds, const TargetInfo* except) const;
+    bool Dodge(float dt);
+    bool Worthwhile(const TargetInfo& t) const;
     void Steer(const glm::vec3& to, float dt);
     void SetJoystick(glm::vec2 j);
 
@@ -77,6 +80,9 @@ private:
     long _pressFrame = -1000;
     int _endFrames = 0;
     bool _sawLevel = false;
+    bool _stuck = false;
+    float _seenTime = 0.0f;  // seconds the idle hero has been in some enemy's sight
+    long _lastProgressFrame = 0;
     std::vector<std::string> _faults;
     std::vector<const TargetInfo*> _blocked;  // targets given up on for a while
     std::vector<long> _blockedUntil;

@@ -14,7 +14,8 @@ namespace {
 // Ground, walk paths and walk points to stand on; enemies and walls to keep out of.
 constexpr std::uint32_t kGroundLayers = (1u << 9) | (1u << 10) | (1u << 11);
 constexpr Platform::LayerMask kSurveyMask{kGroundLayers | (1u << 12) | (1u << 13)};
-constexpr float kMaxStep = 0.45f;  // the most the ground may rise or fall between cells
+constexpr float kMaxStepUp = 0.45f;   // the most the ground may rise between cells
+constexpr float kMaxStepDown = 4.0f;  // a drop the hero just walks off (a pad, a ledge)
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void WalkGrid::Build(const WorldView& world) {
                 continue;
             const int n = nj * _side + ni;
             Cell& next = _cells[static_cast<std::size_t>(n)];
-            if (!next.free || std::abs(next.y - cell.y) > kMaxStep)
+            if (!next.free || next.y - cell.y > kMaxStepUp || cell.y - next.y > kMaxStepDown)
                 continue;
             if (k >= 4) {  // a diagonal step needs both sides clear
                 const Cell& a = _cells[static_cast<std::size_t>(j * _side + ni)];
@@ -119,6 +120,24 @@ float WalkGrid::DistanceTo(const glm::vec3& p, float* y) const {
     if (y)
         *y = c.y;
     return c.dist;
+}
+
+bool WalkGrid::NearestUnseen(glm::vec3& out,
+                             const std::function<bool(const glm::vec3&)>& accept) const {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const Cell& c = _cells[static_cast<std::size_t>(i)];
+        if (c.dist < 0.0f || c.seen ||
+            (best >= 0 && c.dist >= _cells[static_cast<std::size_t>(best)].dist))
+            continue;
+        if (accept && !accept(CenterOf(i)))
+            continue;
+        best = i;
+    }
+    if (best < 0)
+        return false;
+    out = CenterOf(best);
+    return true;
 }
 
 float WalkGrid::SeenRunTo(const glm::vec3& p) const {

@@ -5,6 +5,7 @@
 // not in any living enemy's sight. One search from the hero's cell gives the walking
 // distance to every cell, and the way there.
 
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,10 @@ public:
     // The next point to walk to from `from` on the way to `p`: the cell of the path
     // nearest to `p` that lies within `lookAhead` of `from`.
     glm::vec3 NextStep(const glm::vec3& p, const glm::vec3& from, float lookAhead) const;
+    // The nearest cell by the walk that no enemy sees and `accept` takes (all when empty);
+    // false when there is none.
+    bool NearestUnseen(glm::vec3& out,
+                       const std::function<bool(const glm::vec3&)>& accept = {}) const;
     // Metres walked in sight, without a break, on the way to the cell of `p`.
     float SeenRunTo(const glm::vec3& p) const;
 

@@ -276,6 +276,17 @@ bool WorldView::CrossesLaser(const glm::vec3& p, const glm::vec3& q, float margi
     return false;
 }
 
+bool WorldView::ShotNear(const glm::vec3& p, const glm::vec3& q, float margin) const {
+    for (const EnemySystem::EnemyProjectile* shot : projectiles) {
+        if (!shot->IsActive() || !shot->GetGameObject().ActiveInHierarchy())
+            continue;
+        const glm::vec3 at = shot->GetTransform().Position();
+        if (SegmentDistance2D({p.x, p.z}, {q.x, q.z}, {at.x, at.z}, {at.x, at.z}) < margin)
+            return true;
+    }
+    return false;
+}
+
 bool WorldView::InShotPath(const glm::vec3& feet, float margin) const {
     for (const EnemySystem::EnemyProjectile* p : projectiles) {
         if (!p->IsActive() || !p->GetGameObject().ActiveInHierarchy())

@@ -102,6 +102,8 @@ public:
     Core::IAimTarget* MarkedTarget() const;
     // Whether the segment from `p` to `q` (the hero's feet) crosses a laser beam.
     bool CrossesLaser(const glm::vec3& p, const glm::vec3& q, float margin) const;
+    // Whether an enemy shot in flight is within `margin` of the segment from `p` to `q`.
+    bool ShotNear(const glm::vec3& p, const glm::vec3& q, float margin) const;
     // Whether an enemy shot in flight passes within `margin` of the hero at `feet` soon.
     bool InShotPath(const glm::vec3& feet, float margin) const;
 
