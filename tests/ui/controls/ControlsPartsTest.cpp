@@ -342,19 +342,51 @@ TEST_F(ControlsPartsTest, AnAnimatedButtonGrowsUnderThePointerAndShrinksBackWhil
     EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 1e-3f);
 }
 
-TEST_F(ControlsPartsTest, TheDebugPanelShowsOnlyWhileDebugControlIsOn) {
+TEST_F(ControlsPartsTest, TheDebugPanelOpensOnShiftDOnlyUnderDebugControl) {
     GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
     GameObject& panel = Box(holder, "Panel", {100, 100});
     holder.AddComponent<Tessel::UI::DebugPanel>().panel = &panel;
-    Tessel::Core::DebugFlags::Set(false, false);
-    Wake(std::move(canvasRoot));
-    EXPECT_FALSE(panel.ActiveSelf());
+    auto& input = Platform::Engine::Input();
+    auto shiftD = [&] {
+        input.KeyDown("LeftShift");
+        input.KeyDown("D");
+        Step();
+        input.KeyUp("D");
+        input.KeyUp("LeftShift");
+        Step();
+    };
     Tessel::Core::DebugFlags::Set(false, true);
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(panel.ActiveSelf()) << "a player never sees it without asking";
+    input.KeyDown("D");
     Step();
+    input.KeyUp("D");
+    Step();
+    EXPECT_FALSE(panel.ActiveSelf()) << "D alone is a key of the game";
+    shiftD();
     EXPECT_TRUE(panel.ActiveSelf());
     Tessel::Core::DebugFlags::Set(false, false);
     Step();
+    EXPECT_FALSE(panel.ActiveSelf()) << "debug control off hides it";
+    shiftD();
+    Tessel::Core::DebugFlags::Set(false, true);
+    Step();
+    EXPECT_TRUE(panel.ActiveSelf()) << "Shift+D without debug control changed nothing";
+    shiftD();
     EXPECT_FALSE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
+}
+
+TEST_F(ControlsPartsTest, ADebugPanelOpenAtStartShowsAtOnceUnderDebugControl) {
+    GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
+    GameObject& panel = Box(holder, "Panel", {100, 100});
+    auto& debug = holder.AddComponent<Tessel::UI::DebugPanel>();
+    debug.panel = &panel;
+    debug.openAtStart = true;
+    Tessel::Core::DebugFlags::Set(false, true);
+    Wake(std::move(canvasRoot));
+    EXPECT_TRUE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
 }
 
 }  // namespace
