@@ -154,6 +154,30 @@ TEST_P(GameScreenshotTest, TheStartButtonsLabelIsDrawnInsideItsScreenRectangle) 
     EXPECT_LT(high.x, button.x + button.w - 8);
 }
 
+TEST_P(GameScreenshotTest, TheVignetteDarkensTheCornersWhileTheHeroIsIdleAndNotInALeap) {
+    // Level 1: walk up to the first landing point (the hero is idle while it walks), then
+    // leap to it.
+    const std::string script = "100 joystick 0 1\n160 screenshot " + ShotPath("idle.png") +
+                               "\n170 joystick 0 0\n172 aim-down\n173 aim-up\n"
+                               "192 screenshot " +
+                               ShotPath("leap.png") + "\n193 quit\n";
+    if (!Run(script, {"--dump", (dir / "dump.json").string()}))
+        GTEST_SKIP() << "no window or GL context here: " << result.err;
+    const auto dump = nlohmann::json::parse(AppTest::ReadFile(dir / "dump.json"));
+    ASSERT_EQ(dump.at("game").at("player").at("state"), "PlayerJumpToPointState")
+        << "the script's leap is under way at its second picture";
+    // A bottom corner against the middle of the same bottom rows: the vignette's share.
+    auto cornerShare = [](const Platform::ImageData& image) {
+        const glm::vec3 corner = Mean(image, {0, 0, 24, 24});
+        const glm::vec3 middle = Mean(image, {348, 0, 24, 24});
+        return (corner.r + corner.g + corner.b) / (middle.r + middle.g + middle.b);
+    };
+    const float idle = cornerShare(Shot("idle.png"));
+    const float leap = cornerShare(Shot("leap.png"));
+    EXPECT_LT(idle, 0.6f) << "dark corners while idle";
+    EXPECT_GT(leap, 0.8f) << "none in a leap";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GameScreenshotTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES" : "Core"; });
 
