@@ -20,7 +20,7 @@ void DebugPanel::Awake() {
 void DebugPanel::Update() {
     if (Core::DebugFlags::DebugControl()) {
         auto& input = Platform::Engine::Input();
-        if (input.GetKey("LeftShift") && input.GetKeyDown("D"))
+        if (input.GetKeyDown("F2"))
             _open = !_open;
     }
     Apply();

@@ -1,9 +1,9 @@
 #pragma once
 // DebugPanel: the developers' panel of debug buttons, kept out of the player's way. It is
-// hidden at start; while the framework's debug control is on, left Shift + D opens and
-// closes it (`openAtStart` opens it at once), and it is hidden whenever debug control is
-// off. It sits on an object that stays active, above or beside the panel, and looks at
-// the switch and the keys every frame.
+// hidden at start; while the framework's debug control is on, F2 opens and closes it (a
+// key the game itself never reads; `openAtStart` opens it at once), and it is hidden
+// whenever debug control is off. It sits on an object that stays active, above or beside the panel,
+// and looks at the switch and the keys every frame.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -342,37 +342,35 @@ TEST_F(ControlsPartsTest, AnAnimatedButtonGrowsUnderThePointerAndShrinksBackWhil
     EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 1e-3f);
 }
 
-TEST_F(ControlsPartsTest, TheDebugPanelOpensOnShiftDOnlyUnderDebugControl) {
+TEST_F(ControlsPartsTest, TheDebugPanelOpensOnF2OnlyUnderDebugControl) {
     GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
     GameObject& panel = Box(holder, "Panel", {100, 100});
     holder.AddComponent<Tessel::UI::DebugPanel>().panel = &panel;
     auto& input = Platform::Engine::Input();
-    auto shiftD = [&] {
-        input.KeyDown("LeftShift");
-        input.KeyDown("D");
+    auto f2 = [&] {
+        input.KeyDown("F2");
         Step();
-        input.KeyUp("D");
-        input.KeyUp("LeftShift");
+        input.KeyUp("F2");
         Step();
     };
     Tessel::Core::DebugFlags::Set(false, true);
     Wake(std::move(canvasRoot));
     EXPECT_FALSE(panel.ActiveSelf()) << "a player never sees it without asking";
-    input.KeyDown("D");
+    input.KeyDown("F1");
     Step();
-    input.KeyUp("D");
+    input.KeyUp("F1");
     Step();
-    EXPECT_FALSE(panel.ActiveSelf()) << "D alone is a key of the game";
-    shiftD();
+    EXPECT_FALSE(panel.ActiveSelf()) << "only its own key opens it";
+    f2();
     EXPECT_TRUE(panel.ActiveSelf());
     Tessel::Core::DebugFlags::Set(false, false);
     Step();
     EXPECT_FALSE(panel.ActiveSelf()) << "debug control off hides it";
-    shiftD();
+    f2();
     Tessel::Core::DebugFlags::Set(false, true);
     Step();
-    EXPECT_TRUE(panel.ActiveSelf()) << "Shift+D without debug control changed nothing";
-    shiftD();
+    EXPECT_TRUE(panel.ActiveSelf()) << "F2 without debug control changed nothing";
+    f2();
     EXPECT_FALSE(panel.ActiveSelf());
     Tessel::Core::DebugFlags::Set(false, false);
 }
