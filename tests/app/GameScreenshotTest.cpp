@@ -178,6 +178,20 @@ TEST_P(GameScreenshotTest, TheVignetteDarkensTheCornersWhileTheHeroIsIdleAndNotI
     EXPECT_GT(leap, 0.8f) << "none in a leap";
 }
 
+TEST_P(GameScreenshotTest, AnEnemysVisionConeTintsTheGroundInFrontOfIt) {
+    // Level 6: the hero walks up towards the shooter, whose cone then spreads on the floor
+    // between them; a patch of the same floor beside the cone is the reference.
+    const std::string script = "100 joystick 0 1\n200 joystick 0 0\n230 screenshot " +
+                               ShotPath("cone.png") + "\n231 quit\n";
+    if (!Run(script, {"--level", "6"}))
+        GTEST_SKIP() << "no window or GL context here: " << result.err;
+    const Platform::ImageData image = Shot("cone.png");
+    const glm::vec3 cone = Mean(image, {340, 880, 40, 40});
+    const glm::vec3 floor = Mean(image, {40, 880, 40, 40});
+    EXPECT_GT(cone.r - cone.b, floor.r - floor.b + 0.08f) << "a warm tint inside the cone";
+    EXPECT_GT(cone.r + cone.g + cone.b, floor.r + floor.g + floor.b) << "and lighter";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GameScreenshotTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES" : "Core"; });
 
