@@ -288,11 +288,38 @@ Canvas Crosshair() {
 Canvas AimMarker() {
     Canvas c(128, 128);
     Shape corners = Segment(10, 10, 34, 10, 4);
-    for (const auto& [ax, ay, bx, by] : std::vector<std::array<float, 4>>{
-             {10, 10, 10, 34}, {118, 10, 94, 10}, {118, 10, 118, 34}, {10, 118, 34, 118},
-             {10, 118, 10, 94}, {118, 118, 94, 118}, {118, 118, 118, 94}})
+    for (const auto& [ax, ay, bx, by] : std::vector<std::array<float, 4>>{{10, 10, 10, 34},
+                                                                          {118, 10, 94, 10},
+                                                                          {118, 10, 118, 34},
+                                                                          {10, 118, 34, 118},
+                                                                          {10, 118, 10, 94},
+                                                                          {118, 118, 94, 118},
+                                                                          {118, 118, 118, 94}})
         corners = Union(corners, Segment(ax, ay, bx, by, 4));
     c.Fill(Union(corners, Ring(64, 64, 30, 2.5f)), kWhite);
+    return c;
+}
+
+// The web's splat where a leap's line lands: eight spokes, three rings of threads between
+// them and a knot at the centre, white (the line's colour tints it).
+Canvas WebSplat() {
+    Canvas c(128, 128);
+    constexpr int kSpokes = 8;
+    auto point = [](int spoke, float r) {
+        const float a = static_cast<float>(spoke) * 2.0f * std::numbers::pi_v<float> / kSpokes;
+        return std::pair<float, float>{64.0f + r * std::cos(a), 64.0f + r * std::sin(a)};
+    };
+    Shape web = Circle(64, 64, 6);
+    for (int i = 0; i < kSpokes; ++i) {
+        const auto [x, y] = point(i, 60.0f);
+        web = Union(web, Segment(64, 64, x, y, 2.2f));
+        for (float r : {20.0f, 38.0f, 54.0f}) {
+            const auto [ax, ay] = point(i, r);
+            const auto [bx, by] = point(i + 1, r);
+            web = Union(web, Segment(ax, ay, bx, by, 1.6f));
+        }
+    }
+    c.Fill(web, kWhite);
     return c;
 }
 
@@ -333,6 +360,7 @@ int main(int argc, char** argv) {
         {"IconLock", IconLock()},
         {"Crosshair", Crosshair()},
         {"AimMarker", AimMarker()},
+        {"WebSplat", WebSplat()},
         {"SwatchGreen", Swatch({0.20f, 0.75f, 0.35f, 1})},
         {"SwatchRed", Swatch({0.85f, 0.20f, 0.20f, 1})},
         {"SwatchBlue", Swatch({0.20f, 0.35f, 0.85f, 1})},

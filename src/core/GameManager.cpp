@@ -153,9 +153,13 @@ void GameManager::OnFocusChanged(bool hasFocus) {
 }
 
 void GameManager::Update() {
+    auto& input = Platform::Engine::Input();
+    // Escape (a gamepad's Start, the phone's back key) pauses a level in play and resumes
+    // it, as the pause and resume buttons do.
+    if (input.GetKeyDown("Escape") && _currentState == GameState::InGame)
+        SetPause(!_isPaused);
     if (!TesselManager::DebugControl())
         return;
-    auto& input = Platform::Engine::Input();
     if (!input.GetKey("LeftShift"))
         return;
     if (input.GetKeyDown("S")) {

@@ -15,6 +15,7 @@
 #include "modules/analytics/AnalyticsManager.h"
 #include "modules/colors/ColorManager.h"
 #include "modules/colors/ColorPalette.h"
+#include "modules/colors/PaletteColor.h"
 #include "modules/levels/CurrentLevelDisplay.h"
 #include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/BaseSaveValue.h"
@@ -90,6 +91,7 @@ void RegisterTesselTypes(Platform::TypeRegistry& registry) {
 
     registry.Register<ColorSystem::ColorPalette>("ColorPalette");
     registry.Register<ColorSystem::ColorManager>("ColorManager");
+    registry.Register<ColorSystem::PaletteColor>("PaletteColor");
 
     registry.Register<LevelsSystem::LevelsManager>("LevelsManager");
     registry.Register<LevelsSystem::CurrentLevelDisplay>("CurrentLevelDisplay");

@@ -79,6 +79,12 @@ protected:
         return std::to_string(frame) + " pointer-down " + p + "\n" + std::to_string(frame + 1) +
                " pointer-up " + p + "\n";
     }
+    // F2 at `frame`: opens the debug panel, hidden from players until a developer asks
+    // for it.
+    static std::string OpenDebugPanel(int frame) {
+        return std::to_string(frame) + " key-down F2\n" + std::to_string(frame + 1) +
+               " key-up F2\n";
+    }
     static bool Active(const Run& r, const std::string& path) {
         const auto it = r.objects.find("Canvas/" + path);
         return it != r.objects.end() && it->second["active"].get<bool>();
@@ -140,7 +146,7 @@ TEST_F(MenuRunTest, EachActionButtonDoesItsAction) {
         {"shop", {"Start/ShopButton"}, nullptr, 0, "Shop"},
     };
     for (const Case& c : cases) {
-        std::string script;
+        std::string script = OpenDebugPanel(kReady - 20);
         int frame = kReady;
         for (const auto& t : c.taps) {
             script += Tap(frame, t);
@@ -157,8 +163,9 @@ TEST_F(MenuRunTest, EachActionButtonDoesItsAction) {
 TEST_F(MenuRunTest, PausingFreezesTheGameUntilResumedAndCoveredButtonsTakeNoTaps) {
     // Paused, the debug panel's win button lies under the pause screen's background.
     const Run r =
-        Play(Tap(kReady, "Start/PlayButton") + Tap(kReady + 20, "Game/PauseButton") +
-                 Tap(kReady + 40, "Debug/Panel/WinGame") + Tap(kReady + 60, "Game/PauseButton"),
+        Play(OpenDebugPanel(kReady - 20) + Tap(kReady, "Start/PlayButton") +
+                 Tap(kReady + 20, "Game/PauseButton") + Tap(kReady + 40, "Debug/Panel/WinGame") +
+                 Tap(kReady + 60, "Game/PauseButton"),
              kReady + 120);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(Count(r.log, "New State => <color=White>Win</Color>"), 0) << r.log;
@@ -167,10 +174,10 @@ TEST_F(MenuRunTest, PausingFreezesTheGameUntilResumedAndCoveredButtonsTakeNoTaps
 }
 
 TEST_F(MenuRunTest, TheDebugGrantsReachTheWalletsAndPersist) {
-    const Run r =
-        Play(Tap(kReady, "Debug/Panel/AddMoney") + Tap(kReady + 20, "Debug/Panel/AddMoney") +
-                 Tap(kReady + 40, "Debug/Panel/AddDiamond"),
-             kReady + 80);
+    const Run r = Play(OpenDebugPanel(kReady - 20) + Tap(kReady, "Debug/Panel/AddMoney") +
+                           Tap(kReady + 20, "Debug/Panel/AddMoney") +
+                           Tap(kReady + 40, "Debug/Panel/AddDiamond"),
+                       kReady + 80);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     std::string keys;
     for (const auto& [k, v] : r.store)

@@ -66,8 +66,9 @@ TEST_F(ShopLevelsRunTest, BuyingIsRefusedWithoutMoneyAndWithEnoughItPersistsToTh
     Run(opened, 40);  // where the shop's slots are, once it is open
     ASSERT_EQ(Object("/HeroRed")["hitTestable"], true);
 
+    // F2 opens the debug panel (hidden from players) before its money taps.
     std::string script = opened + Tap(30, "/HeroRed") + Tap(40, "Canvas/Shop/Panel/CloseButton") +
-                         Tap(60, "Canvas/Debug/Panel/AddMoney") +
+                         "50 key-down F2\n51 key-up F2\n" + Tap(60, "Canvas/Debug/Panel/AddMoney") +
                          Tap(70, "Canvas/Debug/Panel/AddMoney");
     script += Tap(90, "Canvas/Start/ShopButton") + Tap(120, "/HeroRed");
     std::filesystem::remove_all(dir / "data");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/app/Engine.h"
 #include "platform/app/KeyNames.h"
 #include "platform/app/WindowRunner.h"
@@ -98,6 +100,57 @@ TEST_F(WindowInputTest, LosingFocusTellsTheAppAndLetsGoOfHeldKeys) {
     EXPECT_TRUE(Platform::Engine::Input().GetKeyUp("W"));
     Platform::DeliverSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), 1280);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WindowInputTest, AGamepadsStickAimButtonAndStartPlayAsTheTouchControlsAndEscape) {
+    // The subsystem a real run starts; no pad needs to be plugged in for these events.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    auto& in = Platform::Engine::Input();
+    auto axis = [](Uint8 which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = value;
+        return e;
+    };
+    auto button = [](Uint32 type, Uint8 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = which;
+        return e;
+    };
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), 1280);
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_LEFTY, -16384), 1280);
+    EXPECT_TRUE(in.HasScriptedJoystick());
+    EXPECT_NEAR(in.ScriptedJoystick().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(in.ScriptedJoystick().y, 0.5f, 1e-3f) << "pushed up is forward";
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_LEFTX, 1000), 1280);
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_LEFTY, -1000), 1280);
+    EXPECT_FALSE(in.HasScriptedJoystick()) << "a stick at rest gives the joystick back";
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), 1280);
+    EXPECT_FALSE(in.HasScriptedJoystick()) << "only the left stick walks";
+
+    Platform::DeliverSdlEvent(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), 1280);
+    EXPECT_TRUE(in.ScriptedAimDown());
+    Platform::DeliverSdlEvent(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), 1280);
+    EXPECT_TRUE(in.ScriptedAimUp());
+    Platform::DeliverSdlEvent(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), 1280);
+    EXPECT_TRUE(in.GetKeyDown("Escape"));
+    Platform::DeliverSdlEvent(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START), 1280);
+    EXPECT_FALSE(in.GetKey("Escape"));
+    in.EndFrame();
+
+    // Pulled out mid-push and mid-aim: nothing stays held.
+    Platform::DeliverSdlEvent(axis(SDL_CONTROLLER_AXIS_LEFTX, -32767), 1280);
+    Platform::DeliverSdlEvent(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), 1280);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345;
+    Platform::DeliverSdlEvent(removed, 1280);
+    EXPECT_FALSE(in.HasScriptedJoystick());
+    EXPECT_FALSE(in.ScriptedAimHeld());
+    Platform::CloseGamepads();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 TEST_F(WindowInputTest, OnlyClosingTheWindowAsksToQuit) {

@@ -449,6 +449,28 @@ TEST_F(GameManagerTest, KeysWithoutShiftDoNothing) {
     EXPECT_EQ(gm.CurrentState(), GameState::PreGame);
 }
 
+TEST_F(GameManagerTest, EscapePausesAndResumesALevelInPlayOnly) {
+    auto& gm = Open({.debugControl = false});
+    auto escape = [&] {
+        Press("Escape");
+        Step();
+        Release("Escape");
+        Step();
+    };
+    escape();
+    EXPECT_FALSE(gm.IsPaused()) << "before play there is nothing to pause";
+    gm.StartGame();
+    escape();
+    EXPECT_TRUE(gm.IsPaused());
+    EXPECT_EQ(Platform::Engine::Clock().TimeScale(), 0.0f);
+    escape();
+    EXPECT_FALSE(gm.IsPaused());
+    EXPECT_EQ(Platform::Engine::Clock().TimeScale(), 1.0f);
+    gm.WinGame();
+    escape();
+    EXPECT_FALSE(gm.IsPaused()) << "a level that has ended is not paused";
+}
+
 TEST_F(GameManagerTest, ShortcutsGoThroughADerivedManagersOverrides) {
     auto& gm = Open({.derived = true});
     auto& counting = dynamic_cast<CountingGameManager&>(gm);

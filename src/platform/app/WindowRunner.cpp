@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,59 @@ void SleepUntil(Uint64 deadline) {
     }
 }
 
+// The gamepad: its left stick and south button stand in for the on-screen joystick and
+// the aim button (through the same held deflection and press an input script gives), and
+// Start is Escape. Only what a pad set is released by it, so a pad left at rest does not
+// take the joystick from the pointer or a script.
+struct Gamepads {
+    std::vector<SDL_GameController*> open;
+    glm::vec2 stick{0.0f};
+    bool stickHeld = false;
+    bool aimHeld = false;
+};
+
+Gamepads& Pads() {
+    static Gamepads pads;
+    return pads;
+}
+
+constexpr float kStickDeadZone = 0.2f;
+
+void MoveStick(Input& input, glm::vec2 stick) {
+    Gamepads& pads = Pads();
+    pads.stick = stick;
+    glm::vec2 deflection = stick;
+    if (glm::length(deflection) < kStickDeadZone)
+        deflection = glm::vec2(0.0f);
+    if (deflection != glm::vec2(0.0f)) {
+        input.SetScriptedJoystick(glm::clamp(deflection, glm::vec2(-1.0f), glm::vec2(1.0f)));
+        pads.stickHeld = true;
+    } else if (pads.stickHeld) {
+        input.SetScriptedJoystick(glm::vec2(0.0f));
+        pads.stickHeld = false;
+    }
+}
+
+void ReleasePad(Input& input) {
+    MoveStick(input, glm::vec2(0.0f));
+    if (Pads().aimHeld)
+        input.ScriptedAimRelease();
+    Pads().aimHeld = false;
+    input.KeyUp("Escape");
+}
+
+float AxisValue(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
 }  // namespace
+
+void CloseGamepads() {
+    Gamepads& pads = Pads();
+    for (SDL_GameController* pad : pads.open)
+        SDL_GameControllerClose(pad);
+    pads = Gamepads{};
+}
 
 bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
     Input& input = Engine::Input();
@@ -49,6 +103,7 @@ bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
                 // Key releases that happen elsewhere never reach us; let go of everything
                 // so no key stays held after the player comes back.
                 input.ReleaseAll();
+                ReleasePad(input);
                 Engine::App().SetFocus(false);
             }
             return false;
@@ -79,6 +134,53 @@ bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
         case SDL_MOUSEMOTION:
             input.PointerMove(PointerFromWindow(event.motion.x, event.motion.y, windowHeight));
             return false;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                Pads().open.push_back(pad);
+                const char* name = SDL_GameControllerName(pad);
+                Log::Info("Gamepad connected: {}", name ? name : "unnamed");
+            }
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto& open = Pads().open;
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which);
+            if (auto it = std::find(open.begin(), open.end(), gone); it != open.end()) {
+                SDL_GameControllerClose(*it);
+                open.erase(it);
+                Log::Info("Gamepad disconnected");
+            }
+            // A pad pulled out mid-push must not leave the hero walking or aiming.
+            ReleasePad(input);
+            return false;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            glm::vec2 stick = Pads().stick;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick.x = AxisValue(event.caxis.value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick.y = -AxisValue(event.caxis.value);  // SDL's y grows downwards
+            else
+                return false;
+            MoveStick(input, stick);
+            return false;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                if (down)
+                    input.ScriptedAimPress();
+                else
+                    input.ScriptedAimRelease();
+                Pads().aimHeld = down;
+            } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                if (down)
+                    input.KeyDown("Escape");
+                else
+                    input.KeyUp("Escape");
+            }
+            return false;
+        }
         default:
             return false;
     }
@@ -111,6 +213,12 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         if (pixels.x > 0 && pixels.y > 0)
             window.Present();
     };
+
+    // Gamepads plugged in now arrive as added devices on the first poll, later ones
+    // whenever they are plugged in. Without the subsystem the game plays without them.
+    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads)
+        Log::Warning("No gamepads: {}", SDL_GetError());
 
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
@@ -152,6 +260,10 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
             SleepUntil(start + static_cast<Uint64>(period * frequency));
     }
     engine.render = nullptr;
+    if (pads) {
+        CloseGamepads();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     QuitAsApp(engine);
     RunResult result = control.Result();
     result.screenshotFailed = screenshotFailed;

@@ -24,6 +24,11 @@ public:
 
 // Turns one SDL event into engine input; true when it asks the app to quit. Window
 // height (in window pixels) flips pointer positions to a bottom-left origin.
+// Gamepads (SDL's game controllers): a device added is opened, one removed is closed and
+// lets go of what it held; the left stick is the joystick (a dead zone of 0.2), the south
+// button the aim button and Start the Escape key.
 bool DeliverSdlEvent(const SDL_Event& event, int windowHeight);
+// Closes every gamepad DeliverSdlEvent opened and forgets what they held.
+void CloseGamepads();
 
 }  // namespace Platform

@@ -404,6 +404,7 @@ bool ContentLibrary::BuildFile(const std::filesystem::path& file,
     std::vector<std::unique_ptr<GameObject>> built;
     if (std::optional<Json> doc = ReadContentFile(file, display, errors)) {
         ReadContext ctx(display, errors, CurrentAssets());
+        ctx.contentDir = _dir;
         ObjectReader reader(ctx, [this, &errors](const std::string& name, ReadContext& c) {
             return PlaceTemplate(name, c, errors);
         });
@@ -550,6 +551,7 @@ ContentLibrary::TemplateEntry& ContentLibrary::LoadTemplate(const std::string& n
         std::unique_ptr<GameObject> root;
         if (std::optional<Json> doc = ReadContentFile(file, display, errors)) {
             ReadContext ctx(display, errors, CurrentAssets());
+            ctx.contentDir = _dir;
             ObjectReader reader(ctx, [this, &errors](const std::string& inner, ReadContext& c) {
                 return PlaceTemplate(inner, c, errors);
             });

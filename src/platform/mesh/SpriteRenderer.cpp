@@ -1,11 +1,12 @@
 #include "platform/mesh/SpriteRenderer.h"
 
+#include "platform/data/ContentFiles.h"
 #include "platform/data/FieldCodec.h"
 
 namespace Platform {
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
-    t.Field("sprite", &SpriteRenderer::sprite)
+    t.Field("sprite", &SpriteRenderer::sprite, CheckTextureFile)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
         .Field("flipX", &SpriteRenderer::flipX)

@@ -68,6 +68,20 @@ public:
         return *this;
     }
 
+    // A field whose value must also pass `check` once read (a file it names must be in
+    // the content): the check reports its own error at the field's path and returns false
+    // to refuse the value.
+    template <typename M, typename Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member, bool (*check)(const M&, ReadContext&)) {
+        Field(std::move(name), member);
+        auto read = std::move(_fields.back().read);
+        _fields.back().read = [read = std::move(read), member, check](
+                                  EngineObject& o, const Json& j, ReadContext& ctx) {
+            return read(o, j, ctx) && check(static_cast<T&>(o).*member, ctx);
+        };
+        return *this;
+    }
+
     // A member function without arguments, called by name (a virtual one dispatches as
     // usual). A later registration of the same name wins, as for fields.
     template <typename Owner>

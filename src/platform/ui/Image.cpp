@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/data/ContentFiles.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -13,7 +14,7 @@ namespace Platform {
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
-        .Field("sprite", &Image::sprite)
+        .Field("sprite", &Image::sprite, CheckSpriteFile)
         .Field("type", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

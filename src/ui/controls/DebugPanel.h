@@ -1,7 +1,9 @@
 #pragma once
-// DebugPanel: shows its panel (debug buttons and the like) only while the framework's
-// debug control is on, and hides it otherwise. It sits on an object that stays active,
-// above or beside the panel, and looks at the switch every frame.
+// DebugPanel: the developers' panel of debug buttons, kept out of the player's way. It is
+// hidden at start; while the framework's debug control is on, F2 opens and closes it (a
+// key the game itself never reads; `openAtStart` opens it at once), and it is hidden
+// whenever debug control is off. It sits on an object that stays active, above or beside the panel,
+// and looks at the switch and the keys every frame.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -17,14 +19,19 @@ namespace Tessel::UI {
 class DebugPanel : public Platform::Component {
 public:
     Platform::Ref<Platform::GameObject> panel;
+    bool openAtStart = false;
 
     void Awake() override;
     void Update() override;
+
+    bool IsOpen() const { return _open; }
 
     static void Describe(Platform::TypeBuilder<DebugPanel>& t);
 
 private:
     void Apply();
+
+    bool _open = false;
 };
 
 }  // namespace Tessel::UI

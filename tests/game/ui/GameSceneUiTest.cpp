@@ -161,6 +161,11 @@ TEST_F(GameSceneUiTest, TheTestQuestionFreezesTheGameAndEachYesGrants250Diamonds
     auto* button = Find("Debug/Panel/TestAsk")->GetComponent<Tessel::UI::ActionButton>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetButtonName(), "Action Button -> TestAsk");
+    // Hidden from players until a developer opens it: F2.
+    Platform::Engine::Input().KeyDown("F2");
+    Step();
+    Platform::Engine::Input().KeyUp("F2");
+    Step();
     const int before = Diamonds();
     for (int i = 0; i < 2; ++i) {
         Tap("Debug/Panel/TestAsk");

@@ -1,10 +1,14 @@
 #include "modules/colors/ColorManager.h"
+#include "modules/colors/PaletteColor.h"
 
 #include <limits>
 #include <optional>
 #include <set>
 
 #include "modules/ModulesTestSupport.h"
+#include "platform/camera/Camera.h"
+#include "platform/mesh/Material.h"
+#include "platform/mesh/MeshRenderer.h"
 
 using namespace Tessel::Modules::ColorSystem;
 
@@ -99,6 +103,72 @@ TEST_F(ColorManagerTest, NoPalettesGivesNoPaletteInsteadOfACrash) {
     EXPECT_EQ(m.NextPalette(), nullptr);
     EXPECT_EQ(m.GenerateRandomPalette(), nullptr);
     EXPECT_EQ(m.CurrentPaletteIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PaletteColorTest : public ColorManagerTest {
+protected:
+    // A live object holding a mesh renderer (shared white material) and a camera,
+    // painted by one PaletteColor of each kind.
+    struct Painted {
+        Platform::MeshRenderer* renderer;
+        Platform::Camera* camera;
+        PaletteColor* player;
+        PaletteColor* background;
+    };
+    Painted MakePainted(Platform::Material& shared) {
+        auto hero = Platform::GameObject::Create("Hero");
+        auto& renderer = hero->AddComponent<Platform::MeshRenderer>();
+        renderer.SetSharedMaterial(&shared);
+        auto& player = hero->AddComponent<PaletteColor>();
+        auto view = Platform::GameObject::Create("Camera");
+        auto& camera = view->AddComponent<Platform::Camera>();
+        auto& background = view->AddComponent<PaletteColor>();
+        background.colorOf = PaletteColorOf::Background;
+        Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(hero));
+        Platform::Engine::Scenes().ActiveScene().AddRoot(std::move(view));
+        return {&renderer, &camera, &player, &background};
+    }
+};
+
+TEST_F(PaletteColorTest, TheHeroAndTheBackgroundTakeTheCurrentPaletteAndFollowItsChanges) {
+    ColorManager& m = MakeManager(3, 1);
+    for (std::size_t i = 0; i < m.palettes.size(); ++i)
+        m.palettes[i]->backgroundColor = glm::vec4(0, 0, static_cast<float>(i) / 4.0f, 1);
+    auto& shared = ModulesTest::AddAsset<Platform::Material>("Suit");
+    Painted p = MakePainted(shared);
+    EXPECT_EQ(p.renderer->RenderMaterial()->color, m.palettes[1]->PlayerColor());
+    EXPECT_EQ(p.camera->backgroundColor, m.palettes[1]->BackgroundColor());
+    EXPECT_EQ(shared.color, glm::vec4(1.0f)) << "the shared material keeps its colour";
+
+    m.NextPalette();
+    EXPECT_EQ(p.renderer->RenderMaterial()->color, m.palettes[2]->PlayerColor());
+    EXPECT_EQ(p.camera->backgroundColor, m.palettes[2]->BackgroundColor());
+
+    // Disabled painters let go of the event: the next change leaves them alone.
+    p.player->SetEnabled(false);
+    p.background->SetEnabled(false);
+    m.NextPalette();
+    EXPECT_EQ(p.renderer->RenderMaterial()->color, m.palettes[2]->PlayerColor());
+    EXPECT_EQ(p.camera->backgroundColor, m.palettes[2]->BackgroundColor());
+    EXPECT_EQ(m.OnPaletteChanged.Count(), 1u) << "only the fixture's own listener is left";
+}
+
+TEST_F(PaletteColorTest, WithoutAManagerOrPalettesTheContentColoursStay) {
+    auto& shared = ModulesTest::AddAsset<Platform::Material>("Suit");
+    shared.color = glm::vec4(0.5f, 0.1f, 0.1f, 1);
+    Painted p = MakePainted(shared);
+    EXPECT_EQ(p.renderer->RenderMaterial()->color, shared.color);
+    EXPECT_EQ(p.camera->backgroundColor, Platform::Camera().backgroundColor);
+
+    ColorManager& m = MakeManager(0);
+    Painted q = MakePainted(shared);
+    EXPECT_EQ(q.renderer->RenderMaterial()->color, shared.color);
+    m.NextPalette();  // no palette to announce
+    EXPECT_EQ(q.renderer->RenderMaterial()->color, shared.color);
 }
 
 }  // namespace

@@ -232,6 +232,7 @@ TEST_F(MeshComponentsTest, ContentDescribesMeshesMaterialsAndSprites) {
     content.Write("manifest.json", R"({"scenes": ["S"]})");
     content.Write("assets/a.json", kAssets);
     content.Write("sprites/Laser.png", "");  // named by a material; only its being there counts
+    content.Write("textures/Web.png", "");   // and one named by the sprite renderer
     content.Write("scenes/S.json", R"({"objects": [
         {"name": "A", "components": [
             {"type": "MeshFilter", "model": "Crate", "blendShapeWeights": [{"name": "Squash", "weight": 40}]},
@@ -318,6 +319,14 @@ TEST_F(MeshComponentsTest, BadValuesAreContentErrorsAtTheirPaths) {
         {"TextureOutsideTheContent", "assets",
          R"({"type": "Material", "name": "M", "texture": "../../etc/passwd"})", "/assets/0/texture",
          "is not a texture name"},
+        {"MissingSpriteOfASpriteRenderer", "scene",
+         R"({"type": "SpriteRenderer", "sprite": "Splat"})", "/objects/0/components/0/sprite",
+         "no texture \"Splat\": neither sprites/Splat.png nor textures/Splat.png"},
+        {"SpriteRendererOutsideTheContent", "scene",
+         R"({"type": "SpriteRenderer", "sprite": "/tmp/Splat"})", "/objects/0/components/0/sprite",
+         "is not a texture name"},
+        {"MissingSpriteOfAnImage", "scene", R"({"type": "Image", "sprite": "Panel"})",
+         "/objects/0/components/0/sprite", "no sprite \"Panel\": sprites/Panel.png is in"},
         {"PartScaleNotVector", "assets",
          R"({"type": "Model", "name": "M", "parts": [{"name": "a", "primitive": "Box", "scale": 2}]})",
          "/assets/0/parts/0/scale", "expected an array of 3 numbers"},

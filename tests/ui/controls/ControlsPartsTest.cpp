@@ -342,19 +342,49 @@ TEST_F(ControlsPartsTest, AnAnimatedButtonGrowsUnderThePointerAndShrinksBackWhil
     EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 1e-3f);
 }
 
-TEST_F(ControlsPartsTest, TheDebugPanelShowsOnlyWhileDebugControlIsOn) {
+TEST_F(ControlsPartsTest, TheDebugPanelOpensOnF2OnlyUnderDebugControl) {
     GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
     GameObject& panel = Box(holder, "Panel", {100, 100});
     holder.AddComponent<Tessel::UI::DebugPanel>().panel = &panel;
-    Tessel::Core::DebugFlags::Set(false, false);
-    Wake(std::move(canvasRoot));
-    EXPECT_FALSE(panel.ActiveSelf());
+    auto& input = Platform::Engine::Input();
+    auto f2 = [&] {
+        input.KeyDown("F2");
+        Step();
+        input.KeyUp("F2");
+        Step();
+    };
     Tessel::Core::DebugFlags::Set(false, true);
+    Wake(std::move(canvasRoot));
+    EXPECT_FALSE(panel.ActiveSelf()) << "a player never sees it without asking";
+    input.KeyDown("F1");
     Step();
+    input.KeyUp("F1");
+    Step();
+    EXPECT_FALSE(panel.ActiveSelf()) << "only its own key opens it";
+    f2();
     EXPECT_TRUE(panel.ActiveSelf());
     Tessel::Core::DebugFlags::Set(false, false);
     Step();
+    EXPECT_FALSE(panel.ActiveSelf()) << "debug control off hides it";
+    f2();
+    Tessel::Core::DebugFlags::Set(false, true);
+    Step();
+    EXPECT_TRUE(panel.ActiveSelf()) << "F2 without debug control changed nothing";
+    f2();
     EXPECT_FALSE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
+}
+
+TEST_F(ControlsPartsTest, ADebugPanelOpenAtStartShowsAtOnceUnderDebugControl) {
+    GameObject& holder = Box(*canvasRoot, "Debug", {720, 1280});
+    GameObject& panel = Box(holder, "Panel", {100, 100});
+    auto& debug = holder.AddComponent<Tessel::UI::DebugPanel>();
+    debug.panel = &panel;
+    debug.openAtStart = true;
+    Tessel::Core::DebugFlags::Set(false, true);
+    Wake(std::move(canvasRoot));
+    EXPECT_TRUE(panel.ActiveSelf());
+    Tessel::Core::DebugFlags::Set(false, false);
 }
 
 }  // namespace
