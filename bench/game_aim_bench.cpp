@@ -12,18 +12,15 @@
 #include <string>
 
 #include "BenchSummary.h"
-#include "core/TesselTypes.h"
 #include "corvane/CorvaneTypes.h"
 #include "game/contracts/IAimTarget.h"
 #include "platform/app/Engine.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 #include "player/PlayerAim.h"
-#include "ui/actions/ActionTypes.h"
 
 namespace {
 
@@ -114,10 +111,7 @@ BENCHMARK(BM_AimSearch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 }  // namespace
 
 int main(int argc, char** argv) {
-    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
-    Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
-    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
-    Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
+    Corvane::RegisterAllTypes(Platform::TypeRegistry::Global());
     Platform::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
     BenchSummary::Recorder recorder;

@@ -17,18 +17,15 @@
 #include <vector>
 
 #include "BenchSummary.h"
-#include "core/TesselTypes.h"
 #include "corvane/CorvaneTypes.h"
 #include "game/LevelManager.h"
 #include "game/contracts/IPlayer.h"
 #include "modules/levels/LevelsManager.h"
 #include "platform/app/Engine.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/Store.h"
-#include "ui/actions/ActionTypes.h"
 
 namespace {
 
@@ -96,10 +93,7 @@ BENCHMARK(BM_LevelFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
-    Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
-    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
-    Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
+    Corvane::RegisterAllTypes(Platform::TypeRegistry::Global());
     Platform::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
     BenchSummary::Recorder recorder;

@@ -14,16 +14,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "core/TesselTypes.h"
 #include "corvane/CorvaneTypes.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
 #include "platform/data/DataAsset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/TypeRegistry.h"
-#include "ui/actions/ActionTypes.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -107,10 +104,7 @@ void ReadWithAssets(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TypeRegistry& registry = TypeRegistry::Global();
-    RegisterPlatformTypes(registry);
-    Tessel::RegisterTesselTypes(registry);
-    Tessel::UI::RegisterActionTypes(registry);
-    Corvane::RegisterCorvaneTypes(registry);
+    Corvane::RegisterAllTypes(registry);
     ContentTest::RegisterTypes(registry);
     return 0;
 }

@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "app/App.h"
-#include "core/TesselTypes.h"
 #include "corvane/CorvaneTypes.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/scene/TypeRegistry.h"
-#include "ui/actions/ActionTypes.h"
 
 int main(int argc, char** argv) {
-    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
-    Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
-    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
-    Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
+    Corvane::RegisterAllTypes(Platform::TypeRegistry::Global());
     std::vector<std::string_view> args(argv + 1, argv + argc);
     return Corvane::App::Main(args);
 }

@@ -6,6 +6,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 #include "player/web/WebTypes.h"
+#include "ui/actions/ActionTypes.h"
 #include "world/WorldTypes.h"
 
 namespace Corvane {
@@ -19,6 +20,11 @@ void RegisterCorvaneTypes(Platform::TypeRegistry& registry) {
     Player::RegisterWebTypes(registry);
     Player::RegisterPlayerTypes(registry);
     UI::RegisterGameUiTypes(registry);
+}
+
+void RegisterAllTypes(Platform::TypeRegistry& registry) {
+    Tessel::RegisterFrameworkTypes(registry);
+    RegisterCorvaneTypes(registry);
 }
 
 }  // namespace Corvane

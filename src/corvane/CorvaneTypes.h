@@ -11,4 +11,9 @@ namespace Corvane {
 // framework's registrations, before anything is loaded.
 void RegisterCorvaneTypes(Platform::TypeRegistry& registry);
 
+// Every type of every layer: the engine's and the framework's
+// (Tessel::RegisterFrameworkTypes), then the game's. What the executable, the game's
+// tests, benchmarks and fuzz targets call once before anything is loaded.
+void RegisterAllTypes(Platform::TypeRegistry& registry);
+
 }  // namespace Corvane

@@ -81,7 +81,7 @@ TEST_F(SceneDumpTest, InterfaceRectanglesTellTheirScreenRectAndWhetherATapReache
     auto& scenes = Engine::Scenes();
     Scene& level = scenes.CreateScene("Level", 1);
     scenes.SetActiveScene(level);
-    Engine::Ui().SetScreenSize({1440, 2560});  // twice the design size
+    Engine::Get().Services().Get<Screen>().SetSize({1440, 2560});  // twice the design size
     auto& canvas = level.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/PlatformTypes.h"
 #include "platform/log/Log.h"
 #include "platform/scene/TypeRegistry.h"
-#if CORVANE_TEST_REGISTERS_TESSEL
-#include "core/TesselTypes.h"
-#include "ui/actions/ActionTypes.h"
-#endif
 #if CORVANE_TEST_REGISTERS_CORVANE
 #include "corvane/CorvaneTypes.h"
+#elif CORVANE_TEST_REGISTERS_TESSEL
+#include "ui/actions/ActionTypes.h"
+#else
+#include "platform/app/PlatformTypes.h"
 #endif
 
 // Shared by the test executables of every layer. Each links the engine; the layers above
@@ -16,13 +15,12 @@
 // (CMakeLists.txt), so it registers the types of exactly the layers it has.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
-#if CORVANE_TEST_REGISTERS_TESSEL
-    Tessel::RegisterTesselTypes(Platform::TypeRegistry::Global());
-    Tessel::UI::RegisterActionTypes(Platform::TypeRegistry::Global());
-#endif
 #if CORVANE_TEST_REGISTERS_CORVANE
-    Corvane::RegisterCorvaneTypes(Platform::TypeRegistry::Global());
+    Corvane::RegisterAllTypes(Platform::TypeRegistry::Global());
+#elif CORVANE_TEST_REGISTERS_TESSEL
+    Tessel::RegisterFrameworkTypes(Platform::TypeRegistry::Global());
+#else
+    Platform::RegisterPlatformTypes(Platform::TypeRegistry::Global());
 #endif
     // Tests read the log through captures; echoing every line would bury failures.
     Platform::Log::SetEchoToStderr(std::getenv("CORVANE_TEST_LOG") != nullptr);

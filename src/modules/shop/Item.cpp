@@ -17,13 +17,6 @@ void Item::Describe(Platform::TypeBuilder<Item>& t) {
         .Field("isFree", &Item::isFree);
 }
 
-void Item::OnLoaded(Platform::ReadContext& ctx) {
-    if (cost < 0) {
-        Platform::ScopedPath p(ctx, "cost");
-        ctx.Error("a price may not be negative, got " + std::to_string(cost));
-    }
-}
-
 void Item::Setup() {
     _isOpen = Platform::Engine::Store().LoadBool(StoreKey(), isFree);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/data/Bounded.h"
 #include "platform/data/DataAsset.h"
 
 namespace Platform {
@@ -23,7 +24,7 @@ public:
     std::string itemSprite;      // icon name; empty = none
     std::string itemGameObject;  // template name of what the item stands for; empty = none
     std::string walletName = "Money";
-    int cost = 20;
+    Platform::NotNegative<int> cost = 20;  // a price content may not make negative
     bool isFree = false;
 
     virtual ~Item() = default;
@@ -43,7 +44,6 @@ public:
     // money: paying is the shop's business.
     virtual bool TryBuy();
 
-    void OnLoaded(Platform::ReadContext& ctx) override;
     static void Describe(Platform::TypeBuilder<Item>& t);
 
 private:

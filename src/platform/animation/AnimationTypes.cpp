@@ -5,7 +5,6 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/MeshBlendShapes.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -15,7 +14,6 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Register<AnimationClip>("AnimationClip");
     registry.Register<AnimatorController>("AnimatorController");
     registry.Register<Animator>("Animator");
-    registry.Register<MeshBlendShapes>("MeshBlendShapes");
     registry.Register<AimIK>("AimIK");
     registry.Register<AimController>("AimController");
 }

@@ -5,9 +5,9 @@
 
 #include "platform/animation/AnimationServices.h"
 #include "platform/animation/AnimatorSystem.h"
-#include "platform/animation/IBlendShapeTarget.h"
 #include "platform/log/Log.h"
 #include "platform/math/Smoothing.h"
+#include "platform/mesh/IBlendShapeTarget.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Operations.h"
 #include "platform/scene/Transform.h"

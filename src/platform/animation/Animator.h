@@ -34,6 +34,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorStateBehaviour.h"
+#include "platform/animation/IAnimatorTriggers.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
@@ -53,7 +54,7 @@ struct AnimatorPlayback {
     std::int64_t pass = 0;      // passes of a looping clip completed, for its events
 };
 
-class Animator : public Component {
+class Animator : public Component, public IAnimatorTriggers {
 public:
     // At most this many states play at once; a cross-fade beyond it drops the weakest.
     static constexpr std::size_t kMaxPlaying = 4;
@@ -76,7 +77,7 @@ public:
     void SetInteger(int id, int value);
     void SetBool(std::string_view name, bool value);
     void SetBool(int id, bool value);
-    void SetTrigger(std::string_view name);
+    void SetTrigger(std::string_view name) override;
     void SetTrigger(int id);
     void ResetTrigger(std::string_view name);
     void ResetTrigger(int id);

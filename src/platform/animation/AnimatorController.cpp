@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <optional>
 
+#include "platform/data/Bounded.h"
 #include "platform/data/ContentJson.h"
 #include "platform/data/ObjectReader.h"
 
@@ -18,20 +19,13 @@ std::string Hint(std::string_view name, const std::vector<std::string_view>& nam
     return h.empty() ? std::string() : " (did you mean " + Quoted(h) + "?)";
 }
 
-// A number field of the object `j` that must be finite and at least `minimum`.
-bool ReadNonNegative(const Json& j, std::string_view key, float& out, ReadContext& ctx,
-                     const char* unit) {
+// A number field of the object `j` that must not be negative.
+bool ReadNotNegative(const Json& j, std::string_view key, float& out, ReadContext& ctx) {
     const Json* v = Member(j, key);
     if (!v)
         return true;
     ScopedPath p(ctx, std::string(key));
-    if (!FieldCodec<float>::Read(*v, out, ctx))
-        return false;
-    if (out < 0.0f) {
-        ctx.Error(fmt::format("must be 0 {} or more, got {}", unit, out));
-        return false;
-    }
-    return true;
+    return ReadChecked<NotNegative<float>>(*v, out, ctx);
 }
 
 bool ReadRequiredName(const Json& j, std::string_view key, std::string& out, ReadContext& ctx,
@@ -188,9 +182,9 @@ bool FieldCodec<AnimatorTransition>::Read(const Json& j, AnimatorTransition& out
     }
     CheckKeys(j, {"to", "duration", "exitTime", "canTransitionToSelf", "conditions"}, ctx);
     bool ok = ReadRequiredName(j, "to", out.to, ctx, "the state it leads to");
-    ok = ReadNonNegative(j, "duration", out.duration, ctx, "s") && ok;
+    ok = ReadNotNegative(j, "duration", out.duration, ctx) && ok;
     if (Member(j, "exitTime"))
-        ok = ReadNonNegative(j, "exitTime", out.exitTime, ctx, "passes") && ok;
+        ok = ReadNotNegative(j, "exitTime", out.exitTime, ctx) && ok;
     if (const Json* s = Member(j, "canTransitionToSelf")) {
         ScopedPath p(ctx, "canTransitionToSelf");
         ok = FieldCodec<bool>::Read(*s, out.canTransitionToSelf, ctx) && ok;
@@ -273,7 +267,7 @@ bool FieldCodec<AnimatorState>::Read(const Json& j, AnimatorState& out, ReadCont
         ScopedPath p(ctx, "clip");
         ok = FieldCodec<AnimationClip*>::Read(*c, out.clip, ctx) && ok;
     }
-    ok = ReadNonNegative(j, "speed", out.speed, ctx, "times") && ok;
+    ok = ReadNotNegative(j, "speed", out.speed, ctx) && ok;
     if (const Json* t = Member(j, "transitions")) {
         ScopedPath p(ctx, "transitions");
         ok = FieldCodec<std::vector<AnimatorTransition>>::Read(*t, out.transitions, ctx) && ok;

@@ -8,14 +8,16 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/display/Screen.h"
+
 struct SDL_Window;
 
 namespace Platform {
 
 struct WindowOptions {
     std::string title = "Corvane";
-    int width = 720;
-    int height = 1280;
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
     bool gles = false;  // OpenGL ES 3.0 (what phones have) instead of OpenGL 3.3 core
 };
 

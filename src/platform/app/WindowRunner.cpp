@@ -11,6 +11,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/KeyNames.h"
+#include "platform/display/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
@@ -195,8 +196,8 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         // A minimised window keeps its size but shows nothing: draw nothing either.
         const bool minimised = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MINIMIZED) != 0;
         const glm::ivec2 pixels = minimised ? glm::ivec2(0) : window.DrawableSize();
-        const glm::ivec2 size = window.Size();
-        renderer.Frame(engine.Scenes(), engine.Services(), pixels, size);
+        renderer.Frame(engine.Scenes(), engine.Services(), pixels,
+                       engine.Services().Get<Screen>().Size());
         // Read before the swap: the back buffer is undefined after it.
         for (const std::string& file : control.TakeScreenshots()) {
             std::vector<std::uint8_t> rgba;
@@ -227,10 +228,9 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         SDL_Event event;
         const glm::ivec2 size = window.Size();
         const int height = size.y;
-        // Cameras project through the screen: keep it at the window's size.
-        Screen& screen = engine.Services().Get<Screen>();
-        screen.width = size.x;
-        screen.height = size.y;
+        // Cameras, canvases and the pointer measure in the screen: keep it at the window's
+        // size.
+        engine.Services().Get<Screen>().SetSize(size);
         while (SDL_PollEvent(&event)) {
             if (DeliverSdlEvent(event, height))
                 closed = true;
@@ -241,7 +241,6 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         }
         if (!control.BeginFrame())
             break;
-        engine.Ui().SetScreenSize(glm::vec2(size));
 
         const int fps = Engine::Clock().TargetFrameRate();
         const double period = fps > 0 ? 1.0 / fps : 0.0;

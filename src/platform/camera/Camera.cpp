@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/CameraRegistry.h"
-#include "platform/camera/Screen.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/display/Screen.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/scene/SceneManager.h"
 
@@ -89,10 +89,7 @@ VirtualCamera* VirtualCamera::Live(const ServiceRegistry& services) {
 }
 
 glm::vec2 Camera::ScreenSize() const {
-    const Screen* screen = GetGameObject().IsDormant() ? nullptr : Services().Find<Screen>();
-    if (!screen || screen->width <= 0 || screen->height <= 0)
-        return {Screen::kDefaultWidth, Screen::kDefaultHeight};
-    return {screen->width, screen->height};
+    return Screen::SizeOf(GetGameObject().IsDormant() ? nullptr : Services().Find<Screen>());
 }
 
 int Camera::PixelWidth() const {

@@ -1,8 +1,8 @@
 #pragma once
 // The camera subsystem: the rendering camera (Camera), the virtual cameras that say where
 // it should be (VirtualCamera) and the shake they carry. Cameras are plain data that
-// works headless: projections use the screen size of the engine the camera's scene runs
-// under (720x1280 when nothing provides one), and the renderer reads the matrices.
+// works headless: projections use the Screen of the engine the camera's scene runs under
+// (its 720x1280 default when nothing provides one), and the renderer reads the matrices.
 //
 // Conventions: the camera looks along its object's +Z with +Y up; screen points are
 // pixels with the origin at the bottom left; the z of a screen point is the distance in

@@ -30,6 +30,10 @@ void VirtualCamera::Shake(float amplitude, float duration, float frequency) {
     _shakeTime = 0.0f;
 }
 
+void VirtualCamera::Shake(float amplitude, float duration) {
+    Shake(amplitude, duration, 25.0f);
+}
+
 void VirtualCamera::StopShake() {
     _shakeTime = _shakeDuration = 0.0f;
 }

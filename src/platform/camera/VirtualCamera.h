@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/camera/ICameraShake.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -14,7 +15,7 @@ namespace Platform {
 
 class ServiceRegistry;
 
-class VirtualCamera : public Component {
+class VirtualCamera : public Component, public ICameraShake {
 public:
     static void Describe(TypeBuilder<VirtualCamera>& t);
 
@@ -27,7 +28,9 @@ public:
     // Shakes for `duration` seconds of game time, `amplitude` world units at the start,
     // fading to nothing, `frequency` wobbles a second. A new shake replaces the one under
     // way unless the one under way is stronger at this moment.
-    void Shake(float amplitude, float duration, float frequency = 25.0f);
+    void Shake(float amplitude, float duration, float frequency);
+    // The same at 25 wobbles a second.
+    void Shake(float amplitude, float duration) override;
     void StopShake();
     bool IsShaking() const { return _shakeTime < _shakeDuration; }
     // The offset of this frame, in the virtual camera's own axes.

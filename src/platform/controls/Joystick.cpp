@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/camera/Screen.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/display/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/time/Clock.h"
@@ -13,10 +13,7 @@ namespace Platform {
 namespace {
 
 glm::vec2 ScreenSize(const ServiceRegistry& services) {
-    const Screen* s = services.Find<Screen>();
-    if (!s || s->width <= 0 || s->height <= 0)
-        return {Screen::kDefaultWidth, Screen::kDefaultHeight};
-    return {s->width, s->height};
+    return Screen::SizeOf(services.Find<Screen>());
 }
 
 glm::vec2 ClampLength(glm::vec2 v) {

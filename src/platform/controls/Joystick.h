@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/mesh/NonNegativeField.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -26,8 +26,8 @@ public:
     static void Describe(TypeBuilder<Joystick>& t);
 
     glm::vec4 area{0.0f, 0.0f, 1.0f, 0.6f};
-    NonNegativeField<float> radius{120.0f};  // pixels for a full deflection
-    float deadZone = 0.0f;                   // deflections shorter than this read as none
+    NotNegative<float> radius{120.0f};  // pixels for a full deflection
+    float deadZone = 0.0f;              // deflections shorter than this read as none
     bool keyboard = true;
 
     float Horizontal() const { return Direction().x; }

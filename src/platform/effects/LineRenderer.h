@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/data/Bounded.h"
 #include "platform/mesh/Material.h"
-#include "platform/mesh/NonNegativeField.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -20,8 +20,8 @@ public:
 
     std::vector<glm::vec3> positions{glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
     bool useWorldSpace = true;  // false: positions are in the object's space
-    NonNegativeField<float> startWidth{0.1f};
-    NonNegativeField<float> endWidth{0.1f};
+    NotNegative<float> startWidth{0.1f};
+    NotNegative<float> endWidth{0.1f};
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
     Material* material = nullptr;

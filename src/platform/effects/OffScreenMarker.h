@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/mesh/NonNegativeField.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -25,8 +25,8 @@ public:
     static void Describe(TypeBuilder<OffScreenMarker>& t);
 
     glm::vec4 color{1.0f};
-    std::string icon;                           // a sprite by name; empty: the indicator's own
-    NonNegativeField<float> edgeMargin{40.0f};  // pixels the arrow keeps from the screen's edge
+    std::string icon;                      // a sprite by name; empty: the indicator's own
+    NotNegative<float> edgeMargin{40.0f};  // pixels the arrow keeps from the screen's edge
 
     // Where the indicator shows this object through `camera`. An object behind the camera
     // is off screen on the side it lies towards, never in the middle.

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/mesh/NonNegativeField.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -15,7 +15,7 @@ public:
     static void Describe(TypeBuilder<Outline>& t);
 
     glm::vec4 color{1.0f};
-    NonNegativeField<float> width{2.0f};
+    NotNegative<float> width{2.0f};
 
     bool IsOn() const { return IsActiveAndEnabled(); }
     void SetOn(bool on) { SetEnabled(on); }

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/effects/InRange.h"
+#include "platform/data/Bounded.h"
 #include "platform/mesh/RecordCodec.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"

@@ -8,8 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/effects/InRange.h"
-#include "platform/mesh/NonNegativeField.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -20,7 +19,7 @@ public:
     static void Describe(TypeBuilder<VisionCone>& t);
 
     InRange<0, 360> angle{90.0f};  // full opening, degrees
-    NonNegativeField<float> range{5.0f};
+    NotNegative<float> range{5.0f};
     glm::vec4 color{1.0f, 1.0f, 1.0f, 0.35f};
     bool shown = true;
 

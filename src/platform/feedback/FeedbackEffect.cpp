@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "platform/data/Bounded.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/NameInMessage.h"
-#include "platform/data/NotNegative.h"
 
 namespace Platform {
 
@@ -33,13 +33,14 @@ bool ReadKey(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
     return FieldCodec<V>::Read(*it, out, ctx);
 }
 
-template <typename V>
-bool ReadNotNegative(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
-    NotNegative<V> v = out;
-    if (!ReadKey(j, key, v, ctx))
-        return false;
-    out = v;
-    return true;
+// The same for a plain number that must keep the bounds of B.
+template <typename B, typename V>
+bool ReadCheckedKey(const Json& j, std::string_view key, V& out, ReadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end())
+        return true;
+    ScopedPath p(ctx, key);
+    return ReadChecked<B>(*it, out, ctx);
 }
 
 constexpr std::string_view kKeys[] = {"kind",       "delay",     "duration", "target",
@@ -69,25 +70,20 @@ bool FieldCodec<FeedbackEffect>::Read(const Json& j, FeedbackEffect& out, ReadCo
         return false;
     }
     ok = ReadKey(j, "kind", out.kind, ctx) && ok;
-    ok = ReadNotNegative(j, "delay", out.delay, ctx) && ok;
-    ok = ReadNotNegative(j, "duration", out.duration, ctx) && ok;
+    ok = ReadCheckedKey<NotNegative<float>>(j, "delay", out.delay, ctx) && ok;
+    ok = ReadCheckedKey<NotNegative<float>>(j, "duration", out.duration, ctx) && ok;
     ok = ReadKey(j, "target", out.target, ctx) && ok;
     ok = ReadKey(j, "clip", out.clip, ctx) && ok;
-    ok = ReadNotNegative(j, "volume", out.volume, ctx) && ok;
+    ok = ReadCheckedKey<NotNegative<float>>(j, "volume", out.volume, ctx) && ok;
     ok = ReadKey(j, "strength", out.strength, ctx) && ok;
-    ok = ReadNotNegative(j, "vibrato", out.vibrato, ctx) && ok;
-    ok = ReadKey(j, "elasticity", out.elasticity, ctx) && ok;
-    ok = ReadNotNegative(j, "amplitude", out.amplitude, ctx) && ok;
+    ok = ReadCheckedKey<NotNegative<int>>(j, "vibrato", out.vibrato, ctx) && ok;
+    ok = ReadCheckedKey<InRange<0, 1>>(j, "elasticity", out.elasticity, ctx) && ok;
+    ok = ReadCheckedKey<NotNegative<float>>(j, "amplitude", out.amplitude, ctx) && ok;
     ok = ReadKey(j, "active", out.active, ctx) && ok;
     ok = ReadKey(j, "trigger", out.trigger, ctx) && ok;
     if (!ok)
         return false;
 
-    if (out.elasticity < 0.0f || out.elasticity > 1.0f) {
-        ScopedPath p(ctx, "elasticity");
-        ctx.Error("must be between 0 and 1, got " + j["elasticity"].dump());
-        return false;
-    }
     if (out.kind == FeedbackEffectKind::Sound && out.clip.empty()) {
         ctx.Error("a Sound effect needs a \"clip\"");
         return false;

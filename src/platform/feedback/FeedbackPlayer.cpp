@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/animation/IAnimatorTriggers.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/camera/ICameraShake.h"
 #include "platform/data/FieldCodec.h"
-#include "platform/feedback/FeedbackTargets.h"
 #include "platform/log/Log.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/particles/ParticleSystem.h"
@@ -236,11 +237,11 @@ void FeedbackPlayer::Run(const FeedbackEffect& e) {
             return;
         }
         case FeedbackEffectKind::CameraShake: {
-            IFeedbackCamera* camera = nullptr;
+            ICameraShake* camera = nullptr;
             if (e.target.Address() != nullptr)
-                camera = target->GetComponentInChildren<IFeedbackCamera>();
+                camera = target->GetComponentInChildren<ICameraShake>();
             else if (Scene* scene = GetGameObject().GetScene())
-                camera = scene->FindFirst<IFeedbackCamera>();
+                camera = scene->FindFirst<ICameraShake>();
             if (!camera) {
                 WarnOnce(e.kind, "no camera to shake");
                 return;
@@ -252,7 +253,7 @@ void FeedbackPlayer::Run(const FeedbackEffect& e) {
             target->SetActive(e.active);
             return;
         case FeedbackEffectKind::AnimatorTrigger: {
-            auto* animator = target->GetComponentInChildren<IFeedbackAnimator>();
+            auto* animator = target->GetComponentInChildren<IAnimatorTriggers>();
             if (!animator) {
                 WarnOnce(e.kind, "no animator on \"" + target->Path() + "\" for trigger \"" +
                                      e.trigger + "\"");

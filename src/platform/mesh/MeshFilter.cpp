@@ -14,11 +14,6 @@ bool NamedBlendShapeWeight::Check(const NamedBlendShapeWeight& w, ReadContext& c
         ctx.Error("a blend shape weight needs the \"name\" of its shape");
         ok = false;
     }
-    if (!(w.weight >= 0.0f && w.weight <= 100.0f)) {
-        ScopedPath p(ctx, "weight");
-        ctx.Error("a blend shape weight is 0..100, got " + Json(w.weight).dump());
-        ok = false;
-    }
     return ok;
 }
 
@@ -134,7 +129,7 @@ std::vector<float> MeshFilter::BlendShapeWeights() const {
     for (const auto& w : blendShapeWeights) {
         int i = m->BlendShapeIndex(w.name);
         if (i >= 0)
-            out[static_cast<std::size_t>(i)] = std::clamp(w.weight, 0.0f, 100.0f);
+            out[static_cast<std::size_t>(i)] = std::clamp(w.weight.value, 0.0f, 100.0f);
     }
     return out;
 }

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/data/Bounded.h"
+#include "platform/mesh/IBlendShapeTarget.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/Model.h"
 #include "platform/mesh/Primitives.h"
@@ -24,7 +26,7 @@ namespace Platform {
 
 struct NamedBlendShapeWeight {
     std::string name;
-    float weight = 0.0f;
+    InRange<0, 100> weight{0.0f};
 
     static constexpr auto Members() {
         return std::make_tuple(Member("name", &NamedBlendShapeWeight::name),
@@ -35,7 +37,7 @@ struct NamedBlendShapeWeight {
 template <>
 struct FieldCodec<NamedBlendShapeWeight> : RecordCodec<NamedBlendShapeWeight> {};
 
-class MeshFilter : public Component {
+class MeshFilter : public Component, public IBlendShapeTarget {
 public:
     static void Describe(TypeBuilder<MeshFilter>& t);
 
@@ -57,9 +59,9 @@ public:
     float GetBlendShapeWeight(std::string_view name) const;
     // By index in the mesh's shapes (what an animator binds once and sets every frame): -1
     // for a name the mesh lacks; a bad index reads 0 and is ignored when set.
-    int BlendShapeIndex(std::string_view name) const;
-    float BlendShapeWeight(int index) const;
-    void SetBlendShapeWeight(int index, float weight);
+    int BlendShapeIndex(std::string_view name) const override;
+    float BlendShapeWeight(int index) const override;
+    void SetBlendShapeWeight(int index, float weight) override;
     // One weight per shape of the mesh, in the mesh's order: what the renderer blends by.
     std::vector<float> BlendShapeWeights() const;
 

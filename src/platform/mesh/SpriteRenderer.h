@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/mesh/NonNegativeField.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeBuilder.h"
 
@@ -21,7 +21,7 @@ public:
 
     std::string sprite;
     glm::vec4 color{1.0f};
-    NonNegativeField<glm::vec2> size{glm::vec2(1.0f)};
+    NotNegative<glm::vec2> size{glm::vec2(1.0f)};
     bool flipX = false;
     bool flipY = false;
 

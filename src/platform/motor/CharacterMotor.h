@@ -193,7 +193,7 @@ public:
 private:
     glm::vec3 _axis{1.0f, 0.0f, 0.0f};   // world direction, need not be unit
     float _speed = 1.0f;                 // metres per second at factor 1
-    NonNegative<float> _distance{0.0f};  // metres of travel before turning; 0: none
+    NotNegative<float> _distance{0.0f};  // metres of travel before turning; 0: none
     float _translationSpeedFactor = 1.0f;
     float _offset = 0.0f;  // metres along the axis from the start
     float _sign = 1.0f;

@@ -2,27 +2,10 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
+#include "platform/data/Bounded.h"
 #include "platform/physics/PhysicsFields.h"
 
 namespace Platform {
-
-namespace {
-
-bool ReadLength(const Json& j, float& out, ReadContext& ctx, float most) {
-    float v = 0.0f;
-    if (!FieldCodec<float>::Read(j, v, ctx))
-        return false;
-    if (v < 0.0f || v > most) {
-        ctx.Error(fmt::format("must be in 0..{:g}, got {}", most, j.dump()));
-        return false;
-    }
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 bool FieldCodec<MotorSettings>::Read(const Json& j, MotorSettings& out, ReadContext& ctx) {
     if (!j.is_object()) {
@@ -34,28 +17,20 @@ bool FieldCodec<MotorSettings>::Read(const Json& j, MotorSettings& out, ReadCont
     for (const auto& [key, value] : j.items()) {
         ScopedPath at(ctx, std::string_view(key));
         if (key == "skinWidth")
-            ok &= ReadLength(value, s.skinWidth, ctx, 1.0f);
+            ok &= ReadChecked<InRange<0, 1>>(value, s.skinWidth, ctx);
         else if (key == "maxStableSlopeAngle")
-            ok &= ReadLength(value, s.maxStableSlopeAngle, ctx, 90.0f);
+            ok &= ReadChecked<InRange<0, 90>>(value, s.maxStableSlopeAngle, ctx);
         else if (key == "maxStepHeight")
-            ok &= ReadLength(value, s.maxStepHeight, ctx, 100.0f);
+            ok &= ReadChecked<InRange<0, 100>>(value, s.maxStepHeight, ctx);
         else if (key == "groundProbeDistance")
-            ok &= ReadLength(value, s.groundProbeDistance, ctx, 100.0f);
+            ok &= ReadChecked<InRange<0, 100>>(value, s.groundProbeDistance, ctx);
         else if (key == "recoverySearchHeight")
-            ok &= ReadLength(value, s.recoverySearchHeight, ctx, 100.0f);
+            ok &= ReadChecked<InRange<0, 100>>(value, s.recoverySearchHeight, ctx);
         else if (key == "collidableLayers")
             ok &= FieldCodec<LayerMask>::Read(value, s.collidableLayers, ctx);
-        else if (key == "maxSlideIterations") {
-            int n = 0;
-            if (!FieldCodec<int>::Read(value, n, ctx)) {
-                ok = false;
-            } else if (n < 1 || n > 16) {
-                ctx.Error("must be in 1..16, got " + value.dump());
-                ok = false;
-            } else {
-                s.maxSlideIterations = n;
-            }
-        } else {
+        else if (key == "maxSlideIterations")
+            ok &= ReadChecked<InRange<1, 16, int>>(value, s.maxSlideIterations, ctx);
+        else {
             ctx.Error("unknown motor setting \"" + key + "\"");
             ok = false;
         }

@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/data/NotNegative.h"
+#include "platform/data/Bounded.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

@@ -129,7 +129,7 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) override;
 
 private:
-    NonNegative<glm::vec3> _size{glm::vec3(1.0f)};
+    NotNegative<glm::vec3> _size{glm::vec3(1.0f)};
 };
 
 class SphereCollider : public Collider {
@@ -143,7 +143,7 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) override;
 
 private:
-    NonNegative<float> _radius{0.5f};
+    NotNegative<float> _radius{0.5f};
 };
 
 // The axis a capsule runs along, in its object's local space.
@@ -165,8 +165,8 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) override;
 
 private:
-    NonNegative<float> _radius{0.5f};
-    NonNegative<float> _height{2.0f};
+    NotNegative<float> _radius{0.5f};
+    NotNegative<float> _height{2.0f};
     CapsuleDirection _direction = CapsuleDirection::Y;
 };
 

@@ -126,9 +126,9 @@ private:
         int depth = 0;
     };
 
-    NonNegative<float> _mass{1.0f};
-    NonNegative<float> _drag{0.0f};
-    NonNegative<float> _angularDrag{0.05f};
+    NotNegative<float> _mass{1.0f};
+    NotNegative<float> _drag{0.0f};
+    NotNegative<float> _angularDrag{0.05f};
     bool _useGravity = true;
     bool _isKinematic = false;
     bool _freezeRotation = false;

@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/display/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 
 glm::vec2 Canvas::ScreenSize() const {
     const GameObject& o = GetGameObject();
-    if (!o.IsDormant()) {
-        if (const UiSystem* ui = o.Services().Find<UiSystem>())
-            return ui->ScreenSize();
-    }
-    return {720.0f, 1280.0f};
+    return Screen::SizeOf(o.IsDormant() ? nullptr : o.Services().Find<Screen>());
 }
 
 float Canvas::ScaleFactor() const {

@@ -44,7 +44,7 @@ public:
     bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
     // Window pixels per canvas unit (1 for a world-space canvas).
     float ScaleFactor() const;
-    // The window size in pixels (the engine's, or 720 x 1280 outside one).
+    // The window size in pixels: the engine's Screen (its default outside an engine).
     glm::vec2 ScreenSize() const;
     // Not below another canvas's rectangle: only root canvases draw and take the pointer.
     bool IsRootCanvas() const;

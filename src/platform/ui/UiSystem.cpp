@@ -6,11 +6,6 @@
 
 namespace Platform {
 
-void UiSystem::SetScreenSize(glm::vec2 size) {
-    // A minimised window reports 0 x 0; keep at least a pixel so scale factors stay finite.
-    _screenSize = glm::max(size, glm::vec2(1.0f));
-}
-
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
         _canvases.push_back(&canvas);

@@ -1,8 +1,7 @@
 #pragma once
-// The interface toolkit's engine service: the window size the screen-space canvases fit,
-// the canvases that are enabled (in drawing order), the layout pass over them, the
-// pointer's dispatch, and the sprite sizes and fonts of the content folder. The
-// engine owns one and provides it to its scenes; components reach it through their
+// The interface toolkit's engine service: the canvases that are enabled (in drawing order), the
+// layout pass over them, the pointer's dispatch, and the sprite sizes and fonts of the content
+// folder. The engine owns one and provides it to its scenes; components reach it through their
 // object (Services().Get<UiSystem>()).
 
 #include <glm/glm.hpp>
@@ -26,11 +25,6 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // Window size in pixels, the space of the pointer (720 x 1280 until a window says
-    // otherwise; headless runs keep it).
-    glm::vec2 ScreenSize() const { return _screenSize; }
-    void SetScreenSize(glm::vec2 size);
-
     // Canvases register while enabled.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -49,7 +43,6 @@ public:
     void ProcessPointer(const Input& input) { _pointer.Process(*this, input); }
 
 private:
-    glm::vec2 _screenSize{720.0f, 1280.0f};
     std::vector<Canvas*> _canvases;
     std::vector<Canvas*> _ordered;
     unsigned _enableCounter = 0;

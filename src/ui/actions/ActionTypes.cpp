@@ -1,5 +1,7 @@
 #include "ui/actions/ActionTypes.h"
 
+#include "core/TesselTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/actions/ActionButton.h"
 
@@ -10,3 +12,13 @@ void RegisterActionTypes(Platform::TypeRegistry& registry) {
 }
 
 }  // namespace Tessel::UI
+
+namespace Tessel {
+
+void RegisterFrameworkTypes(Platform::TypeRegistry& registry) {
+    Platform::RegisterPlatformTypes(registry);
+    RegisterTesselTypes(registry);
+    UI::RegisterActionTypes(registry);
+}
+
+}  // namespace Tessel

@@ -11,3 +11,11 @@ namespace Tessel::UI {
 void RegisterActionTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Tessel::UI
+
+namespace Tessel {
+
+// Every type of the engine and of the framework, for whoever links the framework whole:
+// Platform::RegisterPlatformTypes, Tessel::RegisterTesselTypes, then the action buttons'.
+void RegisterFrameworkTypes(Platform::TypeRegistry& registry);
+
+}  // namespace Tessel

@@ -52,9 +52,10 @@ public:
     void OnDestroy() override;
     static void Describe(Platform::TypeBuilder<ShopItemSlot>& t);
 
-private:
+protected:
     ShopSlotView View();
 
+private:
     Item* _item = nullptr;
     Platform::Ref<Platform::Button> _subscribed;
     Platform::EventToken _clickToken = 0;

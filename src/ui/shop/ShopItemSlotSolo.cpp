@@ -6,19 +6,9 @@
 namespace Tessel::Modules::ShopSystem {
 
 void ShopItemSlotSolo::Describe(Platform::TypeBuilder<ShopItemSlotSolo>& t) {
-    t.Field("button", &ShopItemSlotSolo::button)
-        .Field("itemImage", &ShopItemSlotSolo::itemImage)
-        .Field("costText", &ShopItemSlotSolo::costText)
-        .Field("selectedObject", &ShopItemSlotSolo::selectedObject)
-        .Field("openObject", &ShopItemSlotSolo::openObject)
-        .Field("closeObject", &ShopItemSlotSolo::closeObject)
-        .Field("walletImage", &ShopItemSlotSolo::walletImage)
+    t.Base<ShopItemSlot>()
         .Field("item", &ShopItemSlotSolo::item)
         .Field("shop", &ShopItemSlotSolo::shop);
-}
-
-ShopSlotView ShopItemSlotSolo::View() {
-    return {button, itemImage, costText, selectedObject, openObject, closeObject, walletImage};
 }
 
 void ShopItemSlotSolo::Start() {
@@ -63,6 +53,7 @@ void ShopItemSlotSolo::OnDestroy() {
     if (_subscribedButton)
         _subscribedButton->OnClick.Remove(_clickToken);
     _subscribedButton.Reset();
+    ShopItemSlot::OnDestroy();
 }
 
 }  // namespace Tessel::Modules::ShopSystem

@@ -1,21 +1,16 @@
 #pragma once
-// ShopItemSlotSolo: one slot for one item of a shop, placed by hand in a screen. It shows
-// the item as a ShopItemSlot does and chooses it when its button is pressed.
+// ShopItemSlotSolo: one slot for one item of a shop, placed by hand in a screen. It has the
+// fields of a ShopItemSlot and shows the item as one does, but it names its item and shop
+// itself instead of being set up by a ShopUI, and chooses the item when its button is
+// pressed.
 
 #include "modules/shop/Shop.h"
 #include "ui/shop/ShopItemSlot.h"
 
 namespace Tessel::Modules::ShopSystem {
 
-class ShopItemSlotSolo : public Platform::Component {
+class ShopItemSlotSolo : public ShopItemSlot {
 public:
-    Platform::Ref<Platform::Button> button;
-    Platform::Ref<Platform::Image> itemImage;
-    Platform::Ref<Platform::Text> costText;
-    Platform::Ref<Platform::GameObject> selectedObject;
-    Platform::Ref<Platform::GameObject> openObject;
-    Platform::Ref<Platform::GameObject> closeObject;
-    Platform::Ref<Platform::Image> walletImage;  // optional, as on ShopItemSlot
     Item* item = nullptr;
     Shop* shop = nullptr;
 
@@ -26,7 +21,6 @@ public:
     static void Describe(Platform::TypeBuilder<ShopItemSlotSolo>& t);
 
 private:
-    ShopSlotView View();
     void Refresh(Item* selectedItem);
 
     Shop* _subscribedShop = nullptr;

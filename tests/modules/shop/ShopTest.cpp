@@ -237,7 +237,7 @@ TEST(ShopContentTest, AShopNeedsItemsAndItemsAPrice) {
         all += e.ToString() + "\n";
     EXPECT_EQ(errors.size(), 2u) << all;
     EXPECT_NE(all.find("a shop needs at least one item"), std::string::npos) << all;
-    EXPECT_NE(all.find("a price may not be negative, got -5"), std::string::npos) << all;
+    EXPECT_NE(all.find("must not be negative, got -5"), std::string::npos) << all;
     EXPECT_NE(all.find("shop.json"), std::string::npos) << "names the file: " << all;
 }
 

@@ -9,9 +9,9 @@
 #include "platform/animation/AnimationCurve.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorStateBehaviour.h"
-#include "platform/animation/IBlendShapeTarget.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/mesh/IBlendShapeTarget.h"
 #include "platform/scene/Component.h"
 
 namespace AnimationTest {

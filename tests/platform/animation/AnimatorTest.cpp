@@ -11,6 +11,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/app/Engine.h"
 #include "platform/data/ContentTestTypes.h"
+#include "platform/feedback/FeedbackPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Smoothing.h"
 #include "platform/scene/Instantiate.h"
@@ -402,6 +403,22 @@ TEST_F(AnimatorTest, ATriggerIsTakenOnceAndAnExitTimeEndsAOnceState) {
     EXPECT_EQ(a.GetCurrentStateInfo().name, "Left") << "exit time 1 reached";
     Step(10, 0.1f);
     EXPECT_EQ(a.GetCurrentStateInfo().name, "Left") << "the trigger was used up";
+}
+
+TEST_F(AnimatorTest, AFeedbackSetsTriggerReachesTheAnimator) {
+    LogCapture log;
+    Animator& a = Model("Lab");
+    auto& feedback = a.GetGameObject().AddComponent<FeedbackPlayer>();
+    FeedbackEffect jump;
+    jump.kind = FeedbackEffectKind::AnimatorTrigger;
+    jump.target = &a.GetGameObject();
+    jump.trigger = "Jump";
+    feedback.effects = {jump};
+    Step(1, 0.1f);
+    feedback.Play();
+    Step(1, 0.1f);
+    EXPECT_EQ(a.GetCurrentStateInfo().name, "Jump");
+    EXPECT_EQ(log.Count("no animator"), 0);
 }
 
 TEST_F(AnimatorTest, ATriggerSetWhileOffIsTakenOnceBackOn) {

@@ -4,8 +4,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/camera/Camera.h"
-#include "platform/camera/Screen.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/display/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
@@ -90,9 +90,7 @@ TEST_F(CameraTest, ProjectionsUseTheEnginesScreen) {
     EXPECT_EQ(camera.PixelWidth(), 720);
     EXPECT_EQ(camera.PixelHeight(), 1280);
 
-    Screen& screen = engine.Services().Get<Screen>();
-    screen.width = 1280;
-    screen.height = 720;
+    engine.Services().Get<Screen>().SetSize({1280, 720});
     const float t = std::tan(glm::radians(30.0f));
     // A landscape screen: the same point at the top edge, now with a wider view.
     glm::vec3 top = camera.WorldToScreenPoint({0, 10 * t, 10});

@@ -196,15 +196,15 @@ TEST_F(EffectsTest, BadValuesAreContentErrorsAtTheirPaths) {
         const char* fragment;
     } cases[] = {
         {"ConeTooWide", R"({"type": "VisionCone", "angle": 400})", "angle",
-         "within 0.0..360.0, got 400"},
+         "within 0..360, got 400"},
         {"ConeNegativeRange", R"({"type": "VisionCone", "range": -1})", "range",
          "must not be negative"},
         {"VignetteTooStrong", R"({"type": "PostProcessVolume", "vignette": {"intensity": 1.5}})",
-         "vignette/intensity", "within 0.0..1.0, got 1.5"},
+         "vignette/intensity", "within 0..1, got 1.5"},
         {"VignetteUnknownKey", R"({"type": "PostProcessVolume", "vignette": {"intensty": 1}})",
          "vignette/intensty", "unknown key \"intensty\""},
         {"VolumeNegativeWeight", R"({"type": "PostProcessVolume", "weight": -0.1})", "weight",
-         "within 0.0..1.0"},
+         "within 0..1"},
         {"LineNegativeWidth", R"({"type": "LineRenderer", "endWidth": -0.5})", "endWidth",
          "must not be negative"},
         {"LinePointNotVector", R"({"type": "LineRenderer", "positions": [[0, 0, 0], 5]})",

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/IAnimatorTriggers.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/camera/ICameraShake.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ContentTestTypes.h"
-#include "platform/feedback/FeedbackTargets.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
@@ -26,7 +28,7 @@ struct Call {
     long frame;
 };
 
-class FakeAnimator : public Component, public IFeedbackAnimator {
+class FakeAnimator : public Component, public IAnimatorTriggers {
 public:
     std::vector<Call>* calls = nullptr;
     void SetTrigger(std::string_view name) override {
@@ -34,7 +36,7 @@ public:
     }
 };
 
-class FakeCamera : public Component, public IFeedbackCamera {
+class FakeCamera : public Component, public ICameraShake {
 public:
     float amplitude = 0.0f;
     float duration = 0.0f;
@@ -333,6 +335,19 @@ TEST_F(FeedbackPlayerTest, CameraShakeAndParticlesReachTheirComponents) {
     EXPECT_GE(ps.ParticleCount(), 12) << "and lets its particles live";
 }
 
+TEST_F(FeedbackPlayerTest, TheScenesVirtualCameraTakesTheShake) {
+    VirtualCamera& rig = Scene().CreateObject("Rig").AddComponent<VirtualCamera>();
+    FeedbackEffect shake = Of(FeedbackEffectKind::CameraShake, nullptr, 0.0f, 0.4f);
+    shake.amplitude = 0.3f;
+    player->effects = {shake};
+    player->Play();
+    EXPECT_TRUE(rig.IsShaking());
+    EXPECT_GT(glm::length(rig.ShakeOffset()), 0.0f);
+    Run(0.5f, 1.0f / 60.0f);
+    EXPECT_FALSE(rig.IsShaking()) << "over after its duration";
+    EXPECT_EQ(log.Count("no camera to shake"), 0);
+}
+
 TEST_F(FeedbackPlayerTest, AMissingAnimatorOrCameraIsOneWarningNotACrash) {
     Destroy(animator);
     engine.Frame(1.0f / 60.0f);
@@ -371,7 +386,7 @@ TEST(FeedbackContent, BadEffectsAreErrorsNamingFileAndPath) {
         {"trigger without name", R"([{"kind": "AnimatorTrigger"}])", c0 + "0",
          "needs a \"trigger\""},
         {"elasticity out of range", R"([{"kind": "ScalePunch", "elasticity": 2}])",
-         c0 + "0/elasticity", "between 0 and 1"},
+         c0 + "0/elasticity", "within 0..1"},
         {"dangling target", R"([{"kind": "SetActive", "target": "Nobody"}])", c0 + "0/target",
          "dangling reference"},
         {"not an object", R"([3])", c0 + "0", "expected an effect object"},

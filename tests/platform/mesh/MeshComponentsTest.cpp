@@ -304,7 +304,7 @@ TEST_F(MeshComponentsTest, BadValuesAreContentErrorsAtTheirPaths) {
         {"MissingMaterial", "scene", R"({"type": "MeshRenderer", "material": "Gold"})",
          "/objects/0/components/0/material", "no data asset \"Gold\""},
         {"NegativeSpriteSize", "scene", R"({"type": "SpriteRenderer", "size": [1, -2]})",
-         "/objects/0/components/0/size", "must not be negative"},
+         "/objects/0/components/0/size/1", "must not be negative, got -2"},
         {"PartWithoutPrimitive", "assets",
          R"({"type": "Model", "name": "M", "parts": [{"name": "body"}]})",
          "/assets/0/parts/0/primitive", "needs a \"primitive\""},

@@ -64,11 +64,11 @@ TEST_F(MotorContent, BadSettingsNameTheFileAndPath) {
         const char* fragment;
     } cases[] = {
         {R"("type": "CharacterMotor", "settings": {"skinWidth": -0.1})", "/settings/skinWidth",
-         "must be in 0..1, got -0.1"},
+         "must be within 0..1, got -0.1"},
         {R"("type": "CharacterMotor", "settings": {"maxStableSlopeAngle": 120})",
-         "/settings/maxStableSlopeAngle", "must be in 0..90"},
+         "/settings/maxStableSlopeAngle", "must be within 0..90"},
         {R"("type": "CharacterMotor", "settings": {"maxSlideIterations": 0})",
-         "/settings/maxSlideIterations", "must be in 1..16"},
+         "/settings/maxSlideIterations", "must be within 1..16"},
         {R"("type": "CharacterMotor", "settings": {"stepHeight": 0.3})", "/settings/stepHeight",
          "unknown motor setting \"stepHeight\""},
         {R"("type": "CharacterMotor", "settings": 3)", "/settings",

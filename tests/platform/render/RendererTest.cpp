@@ -77,9 +77,7 @@ protected:
     // Runs a frame of the engine and draws it; the picture is kept for Pixel.
     void Draw() {
         const glm::ivec2 size = window->Size();
-        Screen& screen = engine.Services().Get<Screen>();
-        screen.width = size.x;
-        screen.height = size.y;
+        engine.Services().Get<Screen>().SetSize(size);
         engine.Frame(1.0f / 60.0f);
         renderer->Frame(Engine::Scenes(), engine.Services(), window->DrawableSize(), size);
         ASSERT_TRUE(renderer->ReadPixels(pixels, pixelSize));

@@ -252,7 +252,7 @@ TEST_F(UiBatcherTest, TextIsRasterisedAtItsPixelSizeOnWholePixels) {
         return h;
     };
     const float small = glyphHeight();
-    ui.SetScreenSize({1440, 2560});
+    Engine::Get().Services().Get<Screen>().SetSize({1440, 2560});
     view.windowSize = view.pixelSize = {1440, 2560};
     Build();
     const float large = glyphHeight();

@@ -121,8 +121,7 @@ protected:
     }
     void Draw() {
         const glm::ivec2 size = window->Size();
-        Engine::Ui().SetScreenSize(glm::vec2(size));
-        Engine::Get().Services().Get<Screen>() = Screen{size.x, size.y};
+        Engine::Get().Services().Get<Screen>().SetSize(size);
         Engine::Ui().LayoutAll();
         renderer->Frame(Engine::Scenes(), Engine::Get().Services(), window->DrawableSize(), size);
         ASSERT_TRUE(renderer->ReadPixels(pixels, shot));

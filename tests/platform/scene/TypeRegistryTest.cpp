@@ -10,7 +10,6 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/MeshBlendShapes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -106,7 +105,6 @@ TEST(TypeRegistryTest, ThePlatformRegistersItsComponentTypes) {
         {"Animator", typeid(Animator)},
         {"AnimationClip", typeid(AnimationClip), true},
         {"AnimatorController", typeid(AnimatorController), true},
-        {"MeshBlendShapes", typeid(MeshBlendShapes)},
         {"AimIK", typeid(AimIK)},
         {"AimController", typeid(AimController)},
         {"CharacterMotor", typeid(CharacterMotor)},

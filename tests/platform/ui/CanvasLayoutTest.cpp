@@ -85,7 +85,7 @@ TEST_F(CanvasLayoutTest, RectanglesFollowTheWindowAtAnySize) {
           1280 - 40 * std::sqrt(2.0f)}},
     };
     for (const auto& c : cases) {
-        Engine::Ui().SetScreenSize(c.window);
+        Engine::Get().Services().Get<Screen>().SetSize(glm::ivec2(c.window));
         canvas.matchWidthOrHeight = c.match;
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y << " match " << c.match);
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
@@ -116,7 +116,7 @@ TEST_F(CanvasLayoutTest, NestedRectanglesUseTheirParentsPivotAndTransform) {
 }
 
 TEST_F(CanvasLayoutTest, PlacingAtAScreenPixelMovesThePivotThere) {
-    Engine::Ui().SetScreenSize({1080, 1920});
+    Engine::Get().Services().Get<Screen>().SetSize({1080, 1920});
     auto& panel = Element(canvasObject, "panel", {300, 300}, {1, 0}, {1, 0});
     panel.GetTransform().SetLocalScale({0.5f, 2, 1});
     panel.GetTransform().SetLocalEulerAngles({0, 0, 30});
@@ -135,7 +135,7 @@ TEST_F(CanvasLayoutTest, PlacingAtAScreenPixelMovesThePivotThere) {
 }
 
 TEST_F(CanvasLayoutTest, TransformsReadInPixelsAndTheirMovesAreKept) {
-    Engine::Ui().SetScreenSize({1440, 2560});
+    Engine::Get().Services().Get<Screen>().SetSize({1440, 2560});
     auto& box = Element(canvasObject, "box", {100, 100}, {0, 0}, {0, 0});
     box.anchoredPosition = {100, 100};
     canvas.Layout();

@@ -317,7 +317,7 @@ TEST_F(PointerDispatchTest, TheEngineDispatchesTheInputEachFrame) {
     // Window size changes reach the layout: at twice the size the button is elsewhere.
     log.clear();
     input.PointerRelease({150, 150});
-    ui.SetScreenSize({1440, 2560});
+    Engine::Get().Services().Get<Screen>().SetSize({1440, 2560});
     engine.Frame(1.0f / 60);
     EXPECT_EQ(log, (Log{"button:exit", "button:up"})) << "the move is seen before the release";
 }

@@ -1,11 +1,8 @@
 #pragma once
 // IBlendShapeTarget: what a clip's blend-shape tracks drive. A mesh with blend shapes
-// (named weights from 0 to 100 that morph it) implements it; the animator finds it among
-// a part's components when it binds, asks once for each shape's index by name, and then
-// sets weights by index every frame.
-//
-// The meshes that implement it come with the engine's mesh component; until then the
-// tests stand in for one.
+// (named weights from 0 to 100 that morph it) owns the weights and implements it: the
+// MeshFilter does. The animator finds it among a part's components when it binds, asks
+// once for each shape's index by name, and then sets weights by index every frame.
 
 #include <string_view>
 
