@@ -36,8 +36,8 @@
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/PlatformTypes.h"
-#include "platform/camera/Screen.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/display/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiRenderer.h"
@@ -112,10 +112,7 @@ void RunLevel(benchmark::State& state, int extraEnemies, Figures& out) {
         Platform::Engine::Store().SaveInt(LevelsManager::CurrentContinuesLevelKey, kLevel);
 
         const glm::ivec2 size = window->Size();
-        auto& screen = engine.Services().Get<Platform::Screen>();
-        screen.width = size.x;
-        screen.height = size.y;
-        engine.Ui().SetScreenSize(glm::vec2(size));
+        engine.Services().Get<Platform::Screen>().SetSize(size);
         engine.render = [&] {
             renderer->Frame(engine.Scenes(), engine.Services(), window->DrawableSize(), size);
         };
