@@ -93,11 +93,21 @@ struct HitWalk {
 
         if (!target || !blocks)
             return nullptr;
+        const glm::vec2 lo = -rect.pivot * size;
+        const glm::vec2 hi = lo + size;
+        // Most elements are far from the point: their screen bounds, a few multiplications,
+        // turn them away before the divisions of the exact test. The bounds are widened
+        // by more than rounding can move an edge, so they never turn away a hit.
+        const glm::vec2 centre =
+            m.c3 + m.c0 * ((lo.x + hi.x) * 0.5f) + m.c1 * ((lo.y + hi.y) * 0.5f);
+        const glm::vec2 reach =
+            glm::abs(m.c0) * ((hi.x - lo.x) * 0.5f) + glm::abs(m.c1) * ((hi.y - lo.y) * 0.5f);
+        const glm::vec2 slack = (reach + glm::abs(centre)) * 1e-4f + 1e-3f;
+        if (glm::any(glm::greaterThan(glm::abs(pixel - centre), reach + slack)))
+            return nullptr;
         glm::vec2 local;
         if (!m.LocalPoint(pixel, local))
             return nullptr;
-        const glm::vec2 lo = -rect.pivot * size;
-        const glm::vec2 hi = lo + size;
         if (local.x < lo.x || local.y < lo.y || local.x > hi.x || local.y > hi.y)
             return nullptr;
         return &o;
