@@ -24,6 +24,7 @@ protected:
         std::string log;
         std::map<std::string, J> objects;  // by path
         std::map<std::string, J> store;
+        J audio;
     };
 
     // Runs `frames` frames of the shipped game with `script` in this test's data folder.
@@ -42,6 +43,7 @@ protected:
         for (const auto& o : dump["objects"])
             run.objects[o["path"].get<std::string>()] = o;
         run.store = AppTest::StoreValues(dump);
+        run.audio = dump["audio"];
         return run;
     }
 
@@ -179,7 +181,7 @@ TEST_F(MenuRunTest, TheDebugGrantsReachTheWalletsAndPersist) {
     EXPECT_EQ(r.store.at("CurrentWalletValueDiamond"), 10) << keys;
 }
 
-TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndShownAtTheNextRun) {
+TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndPlayedAtFromTheNextRunsStart) {
     // The slider runs across 520 of the settings panel; a press at its centre and a drag
     // to a quarter of the way along set 0.25.
     const std::string from = At("Settings/Panel/Volume/Slider");
@@ -195,12 +197,24 @@ TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndShownAtTheNextRun) {
     ASSERT_TRUE(first.store.count("SaveItemKeyFloatVolume")) << first.log;
     EXPECT_NEAR(first.store.at("SaveItemKeyFloatVolume").get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(first.store.at("SaveItemKeyBoolSfx"), false) << "the tap switched the sound off";
+    EXPECT_NEAR(first.audio["masterVolume"].get<float>(), 0.25f, 0.01f) << "the mixer follows";
+    EXPECT_EQ(first.audio["effectsMuted"], true);
 
     // The next run opens the settings without touching them: the values stay.
     const Run second = Play(Tap(kReady, "Start/SettingsButton"), kReady + 60);
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_NEAR(second.store.at("SaveItemKeyFloatVolume").get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(second.store.at("SaveItemKeyBoolSfx"), false);
+    // And they are what the game plays at from its start.
+    EXPECT_NEAR(second.audio["masterVolume"].get<float>(), 0.25f, 0.01f);
+    EXPECT_EQ(second.audio["effectsMuted"], true);
+    EXPECT_EQ(second.audio["ambientMuted"], false);
+
+    // A run that never opens the settings plays at the saved volume too.
+    const Run third = Play("", 30);
+    ASSERT_EQ(third.exitCode, 0) << third.log;
+    EXPECT_NEAR(third.audio["masterVolume"].get<float>(), 0.25f, 0.01f);
+    EXPECT_EQ(third.audio["effectsMuted"], true);
 }
 
 }  // namespace
