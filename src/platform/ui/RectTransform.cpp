@@ -23,8 +23,11 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        // The class is final, so its exact type is the whole test.
-        if (typeid(*c) == typeid(RectTransform) && c->IsAlive())
+        // The class is final, so its exact type is the whole test. A component still
+        // listed but no longer alive is always one being destroyed (its teardown marks it
+        // so first): only those need their life token read, which hit tests of large
+        // canvases would otherwise fetch for every element.
+        if (typeid(*c) == typeid(RectTransform) && (!c->DestroyRequested() || c->IsAlive()))
             return static_cast<RectTransform*>(c.get());
     }
     return nullptr;
