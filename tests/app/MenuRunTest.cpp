@@ -63,7 +63,7 @@ protected:
         return layout;
     }
     // The centre of a canvas object, as "X Y".
-    std::string At(const std::string& path, float dx = 0.0f) {
+    std::string At(const std::string& path, float dx = 0.0f, float dy = 0.0f) {
         const auto it = Layout().find("Canvas/" + path);
         if (it == Layout().end() || !it->second["screenRect"].is_array()) {
             ADD_FAILURE() << "no screen rectangle for " << path;
@@ -72,7 +72,7 @@ protected:
         const auto& r = it->second["screenRect"];
         std::ostringstream s;
         s << r[0].get<float>() + r[2].get<float>() * 0.5f + dx << " "
-          << r[1].get<float>() + r[3].get<float>() * 0.5f;
+          << r[1].get<float>() + r[3].get<float>() * 0.5f + dy;
         return s.str();
     }
     // A tap at frame `frame` (down, then up the next frame).
@@ -197,6 +197,8 @@ TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndPlayedAtFromTheNextRunsStart
     ASSERT_TRUE(first.store.count("SaveItemKeyFloatVolume")) << first.log;
     EXPECT_NEAR(first.store.at("SaveItemKeyFloatVolume").get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(first.store.at("SaveItemKeyBoolSfx"), false) << "the tap switched the sound off";
+    EXPECT_TRUE(Active(first, "Start")) << "the drag did not steer the hero into the level";
+    EXPECT_FALSE(Active(first, "Game"));
     EXPECT_NEAR(first.audio["masterVolume"].get<float>(), 0.25f, 0.01f) << "the mixer follows";
     EXPECT_EQ(first.audio["effectsMuted"], true);
 
@@ -215,6 +217,20 @@ TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndPlayedAtFromTheNextRunsStart
     ASSERT_EQ(third.exitCode, 0) << third.log;
     EXPECT_NEAR(third.audio["masterVolume"].get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(third.audio["effectsMuted"], true);
+}
+
+// The settings button's lower part lies over the aim button's touch area: the tap is the
+// button's, and the level does not start beneath the menu it opens.
+TEST_F(MenuRunTest, ATapOnAButtonOverTheAimAreaIsOnlyTheButtons) {
+    const std::string p = At("Start/SettingsButton", 0.0f, -50.0f);
+    const Run r = Play(std::to_string(kReady) + " pointer-down " + p + "\n" +
+                           std::to_string(kReady + 1) + " pointer-up " + p + "\n",
+                       kReady + 30);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(Active(r, "Settings"));
+    EXPECT_TRUE(Active(r, "Start"));
+    EXPECT_FALSE(Active(r, "Game"));
+    EXPECT_EQ(Count(r.log, "New State => <color=White>InGame</Color>"), 0);
 }
 
 }  // namespace
