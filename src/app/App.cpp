@@ -18,6 +18,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/SceneDump.h"
 #include "platform/app/WindowRunner.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
@@ -93,6 +94,14 @@ std::string DataDirProblem(const std::filesystem::path& dir) {
         return existing == dir ? "is not a folder"
                                : "is inside " + existing.string() + ", which is not a folder";
     return {};
+}
+
+// What the mixer plays at: the player's volume and sound switches as they reached it.
+nlohmann::json AudioDumpSection() {
+    Platform::AudioMixer& mixer = Platform::Engine::Audio();
+    return {{"masterVolume", mixer.MasterVolume()},
+            {"effectsMuted", mixer.GroupMute(Platform::MixerGroup::Effects)},
+            {"ambientMuted", mixer.GroupMute(Platform::MixerGroup::Ambient)}};
 }
 
 }  // namespace
@@ -268,8 +277,9 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
         }
     }
     if (options.dumpFile &&
-        !Platform::WriteSceneDump(*options.dumpFile, scenes, Platform::Engine::Store(),
-                                  {{"game", &Corvane::CorvaneDumpSection}}))
+        !Platform::WriteSceneDump(
+            *options.dumpFile, scenes, Platform::Engine::Store(),
+            {{"game", &Corvane::CorvaneDumpSection}, {"audio", &AudioDumpSection}}))
         status = kExitPlatformFailure;
 
     // Objects go while the library that built them and every engine service still exist.

@@ -24,6 +24,7 @@ protected:
         std::string log;
         std::map<std::string, J> objects;  // by path
         std::map<std::string, J> store;
+        J audio;
     };
 
     // Runs `frames` frames of the shipped game with `script` in this test's data folder.
@@ -42,6 +43,7 @@ protected:
         for (const auto& o : dump["objects"])
             run.objects[o["path"].get<std::string>()] = o;
         run.store = AppTest::StoreValues(dump);
+        run.audio = dump["audio"];
         return run;
     }
 
@@ -61,7 +63,7 @@ protected:
         return layout;
     }
     // The centre of a canvas object, as "X Y".
-    std::string At(const std::string& path, float dx = 0.0f) {
+    std::string At(const std::string& path, float dx = 0.0f, float dy = 0.0f) {
         const auto it = Layout().find("Canvas/" + path);
         if (it == Layout().end() || !it->second["screenRect"].is_array()) {
             ADD_FAILURE() << "no screen rectangle for " << path;
@@ -70,7 +72,7 @@ protected:
         const auto& r = it->second["screenRect"];
         std::ostringstream s;
         s << r[0].get<float>() + r[2].get<float>() * 0.5f + dx << " "
-          << r[1].get<float>() + r[3].get<float>() * 0.5f;
+          << r[1].get<float>() + r[3].get<float>() * 0.5f + dy;
         return s.str();
     }
     // A tap at frame `frame` (down, then up the next frame).
@@ -186,7 +188,7 @@ TEST_F(MenuRunTest, TheDebugGrantsReachTheWalletsAndPersist) {
     EXPECT_EQ(r.store.at("CurrentWalletValueDiamond"), 10) << keys;
 }
 
-TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndShownAtTheNextRun) {
+TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndPlayedAtFromTheNextRunsStart) {
     // The slider runs across 520 of the settings panel; a press at its centre and a drag
     // to a quarter of the way along set 0.25.
     const std::string from = At("Settings/Panel/Volume/Slider");
@@ -202,12 +204,40 @@ TEST_F(MenuRunTest, ADragOnTheVolumeSliderIsSavedAndShownAtTheNextRun) {
     ASSERT_TRUE(first.store.count("SaveItemKeyFloatVolume")) << first.log;
     EXPECT_NEAR(first.store.at("SaveItemKeyFloatVolume").get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(first.store.at("SaveItemKeyBoolSfx"), false) << "the tap switched the sound off";
+    EXPECT_TRUE(Active(first, "Start")) << "the drag did not steer the hero into the level";
+    EXPECT_FALSE(Active(first, "Game"));
+    EXPECT_NEAR(first.audio["masterVolume"].get<float>(), 0.25f, 0.01f) << "the mixer follows";
+    EXPECT_EQ(first.audio["effectsMuted"], true);
 
     // The next run opens the settings without touching them: the values stay.
     const Run second = Play(Tap(kReady, "Start/SettingsButton"), kReady + 60);
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_NEAR(second.store.at("SaveItemKeyFloatVolume").get<float>(), 0.25f, 0.01f);
     EXPECT_EQ(second.store.at("SaveItemKeyBoolSfx"), false);
+    // And they are what the game plays at from its start.
+    EXPECT_NEAR(second.audio["masterVolume"].get<float>(), 0.25f, 0.01f);
+    EXPECT_EQ(second.audio["effectsMuted"], true);
+    EXPECT_EQ(second.audio["ambientMuted"], false);
+
+    // A run that never opens the settings plays at the saved volume too.
+    const Run third = Play("", 30);
+    ASSERT_EQ(third.exitCode, 0) << third.log;
+    EXPECT_NEAR(third.audio["masterVolume"].get<float>(), 0.25f, 0.01f);
+    EXPECT_EQ(third.audio["effectsMuted"], true);
+}
+
+// The settings button's lower part lies over the aim button's touch area: the tap is the
+// button's, and the level does not start beneath the menu it opens.
+TEST_F(MenuRunTest, ATapOnAButtonOverTheAimAreaIsOnlyTheButtons) {
+    const std::string p = At("Start/SettingsButton", 0.0f, -50.0f);
+    const Run r = Play(std::to_string(kReady) + " pointer-down " + p + "\n" +
+                           std::to_string(kReady + 1) + " pointer-up " + p + "\n",
+                       kReady + 30);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(Active(r, "Settings"));
+    EXPECT_TRUE(Active(r, "Start"));
+    EXPECT_FALSE(Active(r, "Game"));
+    EXPECT_EQ(Count(r.log, "New State => <color=White>InGame</Color>"), 0);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "modules/colors/ColorManager.h"
 #include "modules/levels/LevelsManager.h"
 #include "modules/savevalues/SaveValueManager.h"
+#include "modules/savevalues/SaveValues.h"
 #include "modules/scores/ScoreManager.h"
 #include "modules/sound/SoundManager.h"
 #include "modules/wallets/WalletsManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/data/ContentLibrary.h"
 
 using namespace Tessel::Modules;
@@ -94,6 +96,21 @@ TEST_F(ModulesContentTest, SoundsPlayByNameAndTheAmbientLoopRunsUnderItsSetting)
     Tessel::Core::TesselManager::Instance()->Save();
     EXPECT_FALSE(Platform::Engine::Store().LoadBool("SaveItemKeyBoolAmbient", true));
     EXPECT_FALSE(log.Contains("Store:", Platform::LogLevel::Warning));
+}
+
+// The settings slider's value is the master volume of everything the game plays, and it is
+// kept with the other settings.
+TEST_F(ModulesContentTest, TheVolumeSettingIsTheMixersMasterVolumeAndIsSaved) {
+    auto* sound = SoundSystem::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->volumeSettings, nullptr);
+    EXPECT_EQ(sound->volumeSettings->Name(), "VolumeSetting");
+    Step();
+    EXPECT_FLOAT_EQ(Platform::Engine::Audio().MasterVolume(), 1.0f);
+    sound->volumeSettings->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(Platform::Engine::Audio().MasterVolume(), 0.3f);
+    Tessel::Core::TesselManager::Instance()->Save();
+    EXPECT_FLOAT_EQ(Platform::Engine::Store().LoadFloat("SaveItemKeyFloatVolume", 1.0f), 0.3f);
 }
 
 }  // namespace

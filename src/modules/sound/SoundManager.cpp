@@ -19,7 +19,8 @@ void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
         .Field("click", &SoundManager::click)
         .Field("allSounds", &SoundManager::allSounds)
         .Field("ambientSettings", &SoundManager::ambientSettings)
-        .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings);
+        .Field("sfxSoundSettings", &SoundManager::sfxSoundSettings)
+        .Field("volumeSettings", &SoundManager::volumeSettings);
 }
 
 void SoundManager::Setup(Core::TesselManager*) {
@@ -42,6 +43,9 @@ void SoundManager::Setup(Core::TesselManager*) {
     if (sfxSoundSettings)
         _sfxToken =
             sfxSoundSettings->OnValueChanged.Add([this](bool v) { OnSfxSettingsChanged(v); }, this);
+    if (volumeSettings)
+        _volumeToken = volumeSettings->OnValueChanged.Add(
+            [this](float v) { OnVolumeSettingsChanged(v); }, this);
     if (Platform::AudioSource* ambient = ambientAudioSource.Get()) {
         ambient->SetGroup(Platform::MixerGroup::Ambient);
         ambient->SetLoop(true);
@@ -55,6 +59,8 @@ void SoundManager::Start() {
         OnAmbientSettingsChanged(ambientSettings->CurrentValue());
     if (sfxSoundSettings)
         OnSfxSettingsChanged(sfxSoundSettings->CurrentValue());
+    if (volumeSettings)
+        OnVolumeSettingsChanged(volumeSettings->CurrentValue());
 }
 
 // The settings mute mixer groups, not only the module's own players, so engine pieces that
@@ -69,6 +75,22 @@ void SoundManager::OnSfxSettingsChanged(bool value) {
     Services().Get<Platform::AudioMixer>().SetGroupMute(Platform::MixerGroup::Effects, !value);
     if (Platform::AudioSource* sfx = sfxAudioSource.Get())
         sfx->SetMute(!value);
+}
+
+void SoundManager::OnVolumeSettingsChanged(float value) {
+    const float lo = volumeSettings->MinValue(), hi = volumeSettings->MaxValue();
+    float share = 1.0f;
+    if (hi > lo) {
+        share = (value - lo) / (hi - lo);
+    } else if (!_warnedVolumeRange) {
+        // Nothing to take a share of: play at full volume rather than divide by zero.
+        _warnedVolumeRange = true;
+        Platform::Log::Warning(
+            "SoundManager: the volume setting \"{}\" has no range (min {}, max {}); the "
+            "master volume stays at full",
+            volumeSettings->Name(), lo, hi);
+    }
+    Services().Get<Platform::AudioMixer>().SetMasterVolume(share);
 }
 
 SoundData* SoundManager::FindSound(const std::string& soundName) const {
@@ -95,8 +117,11 @@ void SoundManager::Unsubscribe() {
         ambientSettings->OnValueChanged.Remove(_ambientToken);
     if (sfxSoundSettings && _sfxToken)
         sfxSoundSettings->OnValueChanged.Remove(_sfxToken);
+    if (volumeSettings && _volumeToken)
+        volumeSettings->OnValueChanged.Remove(_volumeToken);
     _ambientToken = 0;
     _sfxToken = 0;
+    _volumeToken = 0;
 }
 
 void SoundManager::OnDisable() {

@@ -1,7 +1,8 @@
 #pragma once
 // SoundManager: the framework's sound module. Effects play one-shot on a shared player,
 // the ambient track loops on a second one, and each player is muted by its saved on/off
-// setting. Sounds are played by name.
+// setting. A third, saved float setting is the master volume of everything the mixer plays.
+// Sounds are played by name.
 
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,8 @@
 
 namespace Tessel::Modules::SaveValueSystem {
 class SaveValueBool;
-}
+class SaveValueFloat;
+}  // namespace Tessel::Modules::SaveValueSystem
 
 namespace Tessel::Modules::SoundSystem {
 
@@ -28,6 +30,8 @@ public:
     std::vector<SoundData*> allSounds;
     SaveValueSystem::SaveValueBool* ambientSettings = nullptr;
     SaveValueSystem::SaveValueBool* sfxSoundSettings = nullptr;
+    // Optional: its share of its range (min silent, max full) is the mixer's master volume.
+    SaveValueSystem::SaveValueFloat* volumeSettings = nullptr;
 
     // Set by Setup; empty again once the module is destroyed.
     static SoundManager* Instance();
@@ -49,11 +53,14 @@ public:
 private:
     void OnAmbientSettingsChanged(bool value);
     void OnSfxSettingsChanged(bool value);
+    void OnVolumeSettingsChanged(float value);
     void Unsubscribe();
 
     std::unordered_map<std::string, SoundData*> _sounds;
     Platform::EventToken _ambientToken = 0;
     Platform::EventToken _sfxToken = 0;
+    Platform::EventToken _volumeToken = 0;
+    bool _warnedVolumeRange = false;
 };
 
 }  // namespace Tessel::Modules::SoundSystem

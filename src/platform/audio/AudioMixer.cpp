@@ -137,6 +137,16 @@ float AudioMixer::GroupVolume(MixerGroup group) const {
     return _groups[static_cast<int>(group)].volume;
 }
 
+void AudioMixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(_mutex);
+    _masterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::MasterVolume() const {
+    std::lock_guard lock(_mutex);
+    return _masterVolume;
+}
+
 void AudioMixer::Register(AudioPlayer* player) {
     std::lock_guard lock(_mutex);
     _players.push_back(player);

@@ -76,6 +76,10 @@ public:
     bool GroupMute(MixerGroup group) const;
     void SetGroupVolume(MixerGroup group, float volume);
     float GroupVolume(MixerGroup group) const;
+    // The master volume (linear, clamped to [0, 1]; NaN is 0) multiplies into every group,
+    // voices already sounding included.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const;
 
 private:
     friend class AudioPlayer;
@@ -86,7 +90,7 @@ private:
     // Mixer lock held.
     float GroupGainLocked(MixerGroup group) const {
         const Group& g = _groups[static_cast<int>(group)];
-        return g.mute ? 0.0f : g.volume;
+        return g.mute ? 0.0f : g.volume * _masterVolume;
     }
     void Register(AudioPlayer* player);
     void Unregister(AudioPlayer* player);
@@ -102,6 +106,7 @@ private:
         bool mute = false;
     };
     std::array<Group, kMixerGroupCount> _groups{};
+    float _masterVolume = 1.0f;
     double _pendingFrames = 0.0;  // fractions of a frame left over by Update
 };
 

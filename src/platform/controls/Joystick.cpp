@@ -7,6 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/object/ServiceRegistry.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/PointerDispatch.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 
@@ -19,6 +21,14 @@ glm::vec2 ScreenSize(const ServiceRegistry& services) {
 glm::vec2 ClampLength(glm::vec2 v) {
     float length = glm::length(v);
     return length > 1.0f ? v / length : v;
+}
+
+// Whether the screen-space interface takes the pointer at `point`: an element in front
+// (a menu's button or slider, a popup, a panel that blocks input) gets the press, and the
+// controls beneath it do not, as with any other interface element behind it.
+bool InterfaceTakes(const ServiceRegistry& services, glm::vec2 point) {
+    UiSystem* ui = services.Find<UiSystem>();
+    return ui && HitTest(ui->CanvasesFrontToBack(), point) != nullptr;
 }
 
 }  // namespace
@@ -51,7 +61,8 @@ void Joystick::Refresh() const {
 
     // The drag follows the pointer even when a script overrides the value, so a finger
     // that is down when the script lets go still steers.
-    if (input.PointerDown() && InScreenArea(area, input.PointerPosition(), ScreenSize(services))) {
+    if (input.PointerDown() && InScreenArea(area, input.PointerPosition(), ScreenSize(services)) &&
+        !InterfaceTakes(services, input.PointerPosition())) {
         _dragging = true;
         _origin = input.PointerPosition();
     }
@@ -98,7 +109,8 @@ void AimButton::Describe(TypeBuilder<AimButton>& t) {
 
 bool AimButton::PointerInArea() const {
     const Input& input = Services().Get<Input>();
-    return InScreenArea(area, input.PointerPosition(), ScreenSize(Services()));
+    return InScreenArea(area, input.PointerPosition(), ScreenSize(Services())) &&
+           !InterfaceTakes(Services(), input.PointerPosition());
 }
 
 bool AimButton::Held() const {

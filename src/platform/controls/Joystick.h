@@ -3,8 +3,9 @@
 // scripts: the joystick (a deflection in -1..1 on each axis) and the aim button.
 //
 // Joystick: a finger pressed inside `area` (fractions of the screen: left, bottom, right,
-// top) becomes the joystick's centre, and dragging it `radius` pixels away deflects it
-// fully. Without a drag, W A S D and the arrow keys deflect it; a scripted deflection
+// top), where no element of a screen-space canvas takes it, becomes the joystick's centre, and
+// dragging it `radius` pixels away deflects it fully. Without a drag, W A S D and the arrow keys
+// deflect it; a scripted deflection
 // ("joystick X Y") wins over both until "joystick 0 0". The value is worked out once a
 // frame, when first read or at Update, so readers see this frame's input whatever order
 // they run in.
@@ -50,7 +51,8 @@ private:
 };
 
 // The aim button: Space on the keyboard, a press inside `area` (fractions of the screen;
-// zero size: no touch area), or the scripted "aim-down" / "aim-up".
+// zero size: no touch area) where no interface element takes it, or the scripted
+// "aim-down" / "aim-up".
 class AimButton : public Component {
 public:
     static void Describe(TypeBuilder<AimButton>& t);

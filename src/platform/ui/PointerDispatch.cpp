@@ -16,22 +16,56 @@ namespace Platform {
 
 namespace {
 
-// Where the screen point falls in a rectangle's own units, looking straight down the
-// screen's z axis (screen-space canvases project orthographically). False when the
-// rectangle is seen edge-on.
-bool LocalPoint(const glm::mat4& m, glm::vec2 pixel, glm::vec2& out) {
-    const float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
-    if (std::abs(det) < 1e-12f)
-        return false;
-    const glm::vec2 rhs = pixel - glm::vec2(m[3]);
-    out = {(rhs.x * m[1][1] - m[1][0] * rhs.y) / det, (m[0][0] * rhs.y - rhs.x * m[0][1]) / det};
-    return true;
+// The part of an element's matrix (rectangle units to window pixels) that the screen sees:
+// the x and y of its four columns. Screen-space canvases project orthographically down the
+// z axis, so a hit test needs nothing else, and carrying half a matrix down the tree halves
+// the arithmetic of the walk. Each column is worked out in the order glm's full product
+// takes, so the walk's pixels are the very ones ScreenRect and the renderer compute.
+struct ScreenAxes {
+    glm::vec2 c0, c1, c2, c3;
+
+    static ScreenAxes Of(const glm::mat4& m) {
+        return {glm::vec2(m[0]), glm::vec2(m[1]), glm::vec2(m[2]), glm::vec2(m[3])};
+    }
+    // this * v, as mat4 * vec4 adds its terms.
+    glm::vec2 Apply(const glm::vec4& v) const {
+        return (c0 * v.x + c1 * v.y) + (c2 * v.z + c3 * v.w);
+    }
+    // this * column, as mat4 * mat4 adds its terms.
+    glm::vec2 Column(const glm::vec4& v) const {
+        return c0 * v[0] + c1 * v[1] + c2 * v[2] + c3 * v[3];
+    }
+
+    // Where the screen point falls in the element's own units. False when the element is
+    // seen edge-on.
+    bool LocalPoint(glm::vec2 pixel, glm::vec2& out) const {
+        const float det = c0.x * c1.y - c1.x * c0.y;
+        if (std::abs(det) < 1e-12f)
+            return false;
+        const glm::vec2 rhs = pixel - c3;
+        out = {(rhs.x * c1.y - c1.x * rhs.y) / det, (c0.x * rhs.y - rhs.x * c0.y) / det};
+        return true;
+    }
+};
+
+// The child's axes below its parent's: RectTransform::BelowParent, cut down to x and y.
+ScreenAxes BelowParent(const ScreenAxes& parent, const GameObject& child, const RectTransform& rect,
+                       glm::vec2 parentSize, glm::vec2 parentPivot) {
+    const Transform& t = child.GetTransform();
+    if (t.LocalRotation().w == 1.0f && t.LocalScale() == glm::vec3(1.0f)) {
+        const glm::vec2 p = rect.LocalPivotPosition(parentSize, parentPivot) + rect.PendingMove(t);
+        return {parent.c0, parent.c1, parent.c2,
+                parent.Apply(glm::vec4(p, t.LocalPosition().z, 1.0f))};
+    }
+    const glm::mat4 local = rect.LocalMatrix(parentSize, parentPivot);
+    return {parent.Column(local[0]), parent.Column(local[1]), parent.Column(local[2]),
+            parent.Column(local[3])};
 }
 
 struct HitWalk {
     glm::vec2 pixel;
 
-    GameObject* Visit(GameObject& o, const RectTransform& rect, const glm::mat4& m, glm::vec2 size,
+    GameObject* Visit(GameObject& o, const RectTransform& rect, const ScreenAxes& m, glm::vec2 size,
                       bool blocks) const {
         bool target = false, ownBlocks = true, ignoreParents = false;
         for (const CanvasGroup* g : rect.Groups()) {
@@ -52,18 +86,28 @@ struct HitWalk {
             const RectTransform* childRect = RectTransform::Of(child);
             if (!childRect)
                 continue;
-            const glm::mat4 cm = childRect->BelowParent(m, size, rect.pivot);
+            const ScreenAxes cm = BelowParent(m, child, *childRect, size, rect.pivot);
             if (GameObject* hit = Visit(child, *childRect, cm, childRect->SizeIn(size), blocks))
                 return hit;
         }
 
         if (!target || !blocks)
             return nullptr;
-        glm::vec2 local;
-        if (!LocalPoint(m, pixel, local))
-            return nullptr;
         const glm::vec2 lo = -rect.pivot * size;
         const glm::vec2 hi = lo + size;
+        // Most elements are far from the point: their screen bounds, a few multiplications,
+        // turn them away before the divisions of the exact test. The bounds are widened
+        // by more than rounding can move an edge, so they never turn away a hit.
+        const glm::vec2 centre =
+            m.c3 + m.c0 * ((lo.x + hi.x) * 0.5f) + m.c1 * ((lo.y + hi.y) * 0.5f);
+        const glm::vec2 reach =
+            glm::abs(m.c0) * ((hi.x - lo.x) * 0.5f) + glm::abs(m.c1) * ((hi.y - lo.y) * 0.5f);
+        const glm::vec2 slack = (reach + glm::abs(centre)) * 1e-4f + 1e-3f;
+        if (glm::any(glm::greaterThan(glm::abs(pixel - centre), reach + slack)))
+            return nullptr;
+        glm::vec2 local;
+        if (!m.LocalPoint(pixel, local))
+            return nullptr;
         if (local.x < lo.x || local.y < lo.y || local.x > hi.x || local.y > hi.y)
             return nullptr;
         return &o;
@@ -80,8 +124,9 @@ GameObject* HitTest(std::span<Canvas* const> frontToBack, glm::vec2 pixel) {
         const RectTransform* rect = canvas->Rect();
         if (!rect)
             continue;
-        if (GameObject* hit = walk.Visit(canvas->GetGameObject(), *rect, canvas->RootMatrix(),
-                                         canvas->RootSize(), true))
+        if (GameObject* hit =
+                walk.Visit(canvas->GetGameObject(), *rect, ScreenAxes::Of(canvas->RootMatrix()),
+                           canvas->RootSize(), true))
             return hit;
     }
     return nullptr;

@@ -23,8 +23,11 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        // The class is final, so its exact type is the whole test.
-        if (typeid(*c) == typeid(RectTransform) && IsLiveComponent(*c))
+        // The class is final, so its exact type is the whole test. A component still
+        // listed but no longer alive is always one being destroyed (its teardown marks it
+        // so first): only those need their life token read, which hit tests of large
+        // canvases would otherwise fetch for every element.
+        if (typeid(*c) == typeid(RectTransform) && (!c->DestroyRequested() || c->IsAlive()))
             return static_cast<RectTransform*>(c.get());
     }
     return nullptr;
@@ -76,17 +79,8 @@ Canvas* RectTransform::RootCanvas() const {
     return found;
 }
 
-glm::vec2 RectTransform::LocalPivotPosition(glm::vec2 parentSize, glm::vec2 parentPivot) const {
-    const glm::vec2 parentMin = -parentPivot * parentSize;
-    const glm::vec2 aMin = parentMin + anchorMin * parentSize;
-    const glm::vec2 aMax = parentMin + anchorMax * parentSize;
-    return aMin + (aMax - aMin) * pivot + anchoredPosition;
-}
-
 glm::vec2 RectTransform::PendingMove() const {
-    if (!_hasWritten)
-        return glm::vec2(0.0f);
-    return glm::vec2(GetTransform().LocalPosition()) - _written;
+    return PendingMove(GetTransform());
 }
 
 glm::mat4 RectTransform::LocalMatrix(glm::vec2 parentSize, glm::vec2 parentPivot) const {

@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -105,9 +106,18 @@ public:
     const RectTransform* ParentRect() const;
     // Where the pivot sits in the parent's rectangle units (relative to the parent's
     // pivot), for the given parent size and pivot.
-    glm::vec2 LocalPivotPosition(glm::vec2 parentSize, glm::vec2 parentPivot) const;
+    glm::vec2 LocalPivotPosition(glm::vec2 parentSize, glm::vec2 parentPivot) const {
+        const glm::vec2 parentMin = -parentPivot * parentSize;
+        const glm::vec2 aMin = parentMin + anchorMin * parentSize;
+        const glm::vec2 aMax = parentMin + anchorMax * parentSize;
+        return aMin + (aMax - aMin) * pivot + anchoredPosition;
+    }
     // A move of the Transform made since the last layout pass, in rectangle units.
     glm::vec2 PendingMove() const;
+    // The same, given the object's Transform (for walks that hold it already).
+    glm::vec2 PendingMove(const Transform& own) const {
+        return _hasWritten ? glm::vec2(own.LocalPosition()) - _written : glm::vec2(0.0f);
+    }
     // The local matrix below a parent of the given size and pivot.
     glm::mat4 LocalMatrix(glm::vec2 parentSize, glm::vec2 parentPivot) const;
     // parent * LocalMatrix(...), with a shortcut for the usual unturned, unscaled element.

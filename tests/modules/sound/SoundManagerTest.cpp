@@ -1,6 +1,7 @@
 #include "modules/sound/SoundManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "modules/ModulesTestSupport.h"
 #include "modules/savevalues/SaveValues.h"
@@ -9,6 +10,7 @@
 
 using namespace Tessel::Modules::SoundSystem;
 using Tessel::Modules::SaveValueSystem::SaveValueBool;
+using Tessel::Modules::SaveValueSystem::SaveValueFloat;
 
 namespace {
 
@@ -96,6 +98,55 @@ TEST_F(SoundManagerTest, TheSettingsMuteTheirMixerGroups) {
     EXPECT_FALSE(mixer.GroupMute(MixerGroup::Effects));
 }
 
+// The volume setting is the mixer's master volume: the saved value is applied before the
+// first frame, and every later change (the settings slider) reaches the mixer at once.
+TEST_F(SoundManagerTest, TheVolumeSettingDrivesTheMasterVolumeFromTheSavedValue) {
+    Platform::AudioMixer& mixer = Platform::Engine::Audio();
+    struct Case {
+        float min, max, saved, expected;
+    };
+    int n = 0;
+    for (Case c :
+         {Case{0, 1, 0.25f, 0.25f}, Case{0, 10, 5, 0.5f}, Case{2, 4, 3, 0.5f}, Case{0, 1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " at " << c.saved);
+        Platform::Engine::Store().SaveFloat("SaveItemKeyFloatVolume", c.saved);
+        mixer.SetMasterVolume(1.0f);
+        auto& volume = ModulesTest::AddAsset<SaveValueFloat>("Volume" + std::to_string(++n));
+        volume.itemID = "Volume";
+        volume.minValue = c.min;
+        volume.maxValue = c.max;
+        volume.Setup();
+        auto& m = ModulesTest::AddLive<SoundManager>();
+        m.volumeSettings = &volume;
+        m.Setup(nullptr);
+        EXPECT_FLOAT_EQ(mixer.MasterVolume(), 1.0f) << "applied before the first frame";
+        Step();
+        EXPECT_FLOAT_EQ(mixer.MasterVolume(), c.expected);
+        volume.SetValue(c.max);
+        EXPECT_FLOAT_EQ(mixer.MasterVolume(), 1.0f);
+        volume.SetValue(c.min);
+        EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.0f);
+        Platform::Destroy(&m.GetGameObject());
+        Step();
+    }
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(SoundManagerTest, AVolumeSettingWithoutARangeKeepsFullVolumeAndWarnsOnce) {
+    auto& volume = ModulesTest::AddAsset<SaveValueFloat>("FlatVolume");
+    volume.itemID = "Flat";
+    volume.minValue = volume.maxValue = 0.5f;
+    volume.Setup();
+    SoundManager& m = Build({});
+    m.volumeSettings = &volume;
+    m.Setup(nullptr);
+    Step();
+    volume.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Platform::Engine::Audio().MasterVolume(), 1.0f);
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(log.Contains("FlatVolume", Platform::LogLevel::Warning));
+}
+
 TEST_F(SoundManagerTest, WithEffectsOffAWinStillPlaysOnTheMutedPlayer) {
     SoundData& win = Sound("WinSound", "Win", "Win");
     SoundManager& m = Build({&win});
@@ -165,6 +216,19 @@ TEST_F(SoundManagerTest, DisablingUnsubscribesForGood) {
     m.SetEnabled(true);
     ambientSetting->SetValue(false);
     EXPECT_FALSE(ambient->Mute());
+}
+
+TEST_F(SoundManagerTest, DisablingAlsoLetsGoOfTheVolumeSetting) {
+    auto& volume = ModulesTest::AddAsset<SaveValueFloat>("Volume");
+    volume.itemID = "Volume";
+    volume.Setup();
+    SoundManager& m = Build({});
+    m.volumeSettings = &volume;
+    m.Setup(nullptr);
+    Step();
+    m.SetEnabled(false);
+    volume.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Platform::Engine::Audio().MasterVolume(), 1.0f);
 }
 
 TEST_F(SoundManagerTest, SoundDataPlayUsesTheModulesEffectsPlayer) {

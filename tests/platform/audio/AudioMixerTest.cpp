@@ -174,6 +174,31 @@ TEST_F(AudioMixTest, GroupMuteAndVolumeReachOnlyThePlayersOfThatGroup) {
     EXPECT_EQ(SoundingFrames(Mix(kFrames)), kFrames / 2);
 }
 
+TEST_F(AudioMixTest, TheMasterVolumeScalesEveryGroupAndClamps) {
+    AudioPlayer ambient{mixer};
+    ambient.SetGroup(MixerGroup::Ambient);
+    mixer.SetGroupVolume(MixerGroup::Effects, 0.5f);
+    struct Case {
+        float master;
+        float stored;
+        float expected;  // effects 0.5 at half group volume, ambient 0.25 at full
+    };
+    for (Case c :
+         {Case{1.0f, 1.0f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{0.0f, 0.0f, 0.0f},
+          Case{-1.0f, 0.0f, 0.0f}, Case{2.0f, 1.0f, 0.5f}, Case{std::nanf(""), 0.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "master " << c.master);
+        player.Stop();
+        ambient.Stop();
+        mixer.SetMasterVolume(c.master);
+        EXPECT_FLOAT_EQ(mixer.MasterVolume(), c.stored);
+        player.PlayOneShot(ConstantClip(kFrames, 0.5f));
+        ambient.PlayOneShot(ConstantClip(kFrames, 0.25f));
+        for (float s : Mix(kFrames))
+            ASSERT_FLOAT_EQ(s, c.expected);
+    }
+    EXPECT_FLOAT_EQ(mixer.GroupVolume(MixerGroup::Effects), 0.5f) << "groups keep their own";
+}
+
 TEST_F(AudioMixTest, LoopWrapsUntilTurnedOff) {
     player.SetClip(RampClip(kFrames));
     player.SetLoop(true);

@@ -9,6 +9,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/controls/Joystick.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UI.h"
 
 using namespace Platform;
 
@@ -150,6 +151,46 @@ TEST_F(JoystickTest, TheAimButtonAnswersToSpaceToTheScriptAndToItsArea) {
         EXPECT_EQ(s.pressed, expected[f].pressed) << "frame " << f;
         EXPECT_EQ(s.released, expected[f].released) << "frame " << f;
     });
+}
+
+// A menu over the controls takes its own presses: a drag on its slider or a tap on its
+// button neither steers nor aims (nor, through them, starts the game).
+TEST_F(JoystickTest, PressesOnTheInterfaceInFrontReachNeitherControl) {
+    stick.area = {0, 0, 1, 0.5f};
+    aim.area = {0.5f, 0, 1, 0.5f};
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject& button = canvas.AddChild(GameObject::Create("Button"));
+    auto& r = button.AddComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = r.pivot = glm::vec2(0.0f);
+    r.anchoredPosition = {400, 100};
+    r.sizeDelta = {200, 200};
+    auto& image = button.AddComponent<Image>();
+    auto& probe = scene.CreateObject("Probe").AddComponent<AimProbe>();
+    probe.button = &aim;
+    Frame();
+
+    struct Case {
+        glm::vec2 at;
+        bool raycastTarget, interfaceTakes;
+    };
+    for (const Case c : {Case{{500, 200}, true, true}, Case{{500, 200}, false, false},
+                         Case{{650, 200}, true, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.at.x << "," << c.at.y << " target " << c.raycastTarget);
+        image.raycastTarget = c.raycastTarget;
+        input.PointerPress(c.at);
+        Frame();
+        EXPECT_EQ(probe.seen.back().pressed, !c.interfaceTakes);
+        EXPECT_EQ(stick.IsDragging(), !c.interfaceTakes);
+        input.PointerMove(c.at + glm::vec2(60, 0));
+        Frame();
+        EXPECT_EQ(stick.Horizontal() > 0.4f, !c.interfaceTakes);
+        input.PointerRelease(c.at + glm::vec2(60, 0));
+        Frame();
+        EXPECT_FALSE(stick.IsDragging());
+    }
 }
 
 TEST_F(JoystickTest, AJoystickSwitchedOffReadsNoDeflection) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,80 @@ TEST_F(PointerDispatchTest, HitTestFindsTheFrontmostTargetThatTakesThePointer) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Hit(c.at), c.want) << c.at.x << "," << c.at.y;
+}
+
+// The walk carries its own, cut-down matrices down the tree: it must land exactly where
+// the element's corners (the full matrices the dump and the renderer use) say it is, for
+// elements turned, scaled, tilted out of the screen's plane and moved since the last layout,
+// below parents that are themselves turned and scaled.
+TEST_F(PointerDispatchTest, HitTestAgreesWithTheCornersOfTurnedScaledAndTiltedElements) {
+    struct Case {
+        const char* name;
+        glm::vec3 parentTurn, parentScale, turn, scale;
+        float z;
+        glm::vec2 moved;  // a Transform move not yet taken over by a layout pass
+    };
+    const Case cases[] = {
+        {"plain", {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, 0, {0, 0}},
+        {"turned", {0, 0, 0}, {1, 1, 1}, {0, 0, 35}, {1, 1, 1}, 0, {0, 0}},
+        {"scaled", {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1.5f, 0.5f, 1}, 0, {0, 0}},
+        {"in a turned parent",
+         {0, 0, -20},
+         {0.8f, 1.3f, 1},
+         {0, 0, 50},
+         {1.2f, 0.7f, 1},
+         0,
+         {0, 0}},
+        {"tilted, off the plane", {30, 0, 10}, {1, 1, 1}, {0, 40, 15}, {1, 1, 2}, 25, {0, 0}},
+        {"moved", {0, 0, 12}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, 0, {33, -21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& parent = Box(root, "parent", {360, 640}, {300, 300}, false);
+        parent.GetComponent<RectTransform>()->pivot = glm::vec2(0.5f);
+        parent.GetTransform().SetLocalEulerAngles(c.parentTurn);
+        parent.GetTransform().SetLocalScale(c.parentScale);
+        GameObject& o = Box(parent, "o", {40, -30}, {180, 90});
+        auto& rect = *o.GetComponent<RectTransform>();
+        rect.pivot = {0.3f, 0.6f};
+        engine.Frame(1.0f / 60.0f);
+        o.GetTransform().SetLocalEulerAngles(c.turn);
+        o.GetTransform().SetLocalScale(c.scale);
+        glm::vec3 p = o.GetTransform().LocalPosition();
+        o.GetTransform().SetLocalPosition({p.x + c.moved.x, p.y + c.moved.y, c.z});
+
+        const auto corners = rect.Corners();
+        ASSERT_TRUE(corners);
+        // Inside the quad the corners span (convex, listed around it in order).
+        auto inside = [&](glm::vec2 q) {
+            float sign = 0.0f;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec2 a((*corners)[i]), b((*corners)[(i + 1) % 4]);
+                const float cross = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+                if (std::abs(cross) < 1e-2f)
+                    return -1;  // on an edge: either answer will do
+                if (sign != 0.0f && (cross > 0) != (sign > 0))
+                    return 0;
+                sign = cross;
+            }
+            return 1;
+        };
+        int hits = 0, misses = 0;
+        for (float y = 300.37f; y < 980.0f; y += 7.0f) {
+            for (float x = 20.37f; x < 700.0f; x += 7.0f) {
+                const int want = inside({x, y});
+                if (want < 0)
+                    continue;
+                const bool hit = Hit({x, y}) == "o";
+                ASSERT_EQ(hit, want == 1) << x << "," << y;
+                (hit ? hits : misses)++;
+            }
+        }
+        EXPECT_GT(hits, 50);
+        EXPECT_GT(misses, 50);
+        Destroy(&parent);
+        engine.Frame(1.0f / 60.0f);
+    }
 }
 
 TEST_F(PointerDispatchTest, HitTestSeesGraphicsAndGroupsThatComeGoAndSwitchLater) {
