@@ -3,10 +3,15 @@
 // again, for templates of 200 and 2,000 objects. After the table the program prints both
 // sizes and the ratio of their times: copying should be linear in the objects copied, so
 // the 2,000-object template is to take at most 12 times the 200-object one.
+//
+// Times are the thread's own CPU time: on a machine shared with other work, a copy of
+// 2,000 objects (near a millisecond) is far likelier than one of 200 to be cut by
+// another process's time slice, which showed as a ratio anywhere from 8 to 13 between
+// runs of the same build.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -141,6 +146,13 @@ const Platform::GameObject* LoadPrototype(Platform::ContentLibrary& library, int
 
 enum class Measure { InstantiateOnly, InstantiateAndDestroy };
 
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void Run(benchmark::State& state, int objects, int busyComponents, Measure measure) {
     Platform::Log::SetEchoToStderr(false);
     TemplateContent content;
@@ -170,18 +182,17 @@ void Run(benchmark::State& state, int objects, int busyComponents, Measure measu
     }
 
     Platform::LifeCycle& life = Platform::Engine::Life();
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         Platform::GameObject& copy = Platform::Instantiate(*prototype, scene);
-        auto end = Clock::now();
+        double end = ThreadSeconds();
         Platform::Destroy(&copy);
         // What the frame would do around them: the copies' Starts, then the destroy.
         life.RunStarts();
         life.RunDeferredDestroys();
         if (measure == Measure::InstantiateAndDestroy)
-            end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            end = ThreadSeconds();
+        state.SetIterationTime(end - start);
     }
     if (life.ActiveCount() != static_cast<std::size_t>(busyComponents))
         state.SkipWithError("copies were left behind");
