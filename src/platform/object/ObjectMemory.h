@@ -1,13 +1,15 @@
 #pragma once
 // Memory for engine objects (scene objects, components, data assets) and their life
-// tokens: one free list per size class (16-byte steps up to kMaxPooledSize), carved from
-// large blocks. EngineObject's operator new and the tokens' allocator come here.
+// tokens: one pool per size class (16-byte steps, then cache lines, up to
+// kMaxPooledSize) of large blocks, each slot taken from the lowest free address of its
+// block. EngineObject's operator new and the tokens' allocator come here.
 //
 // Components of one class have one size, so they lie together in a few blocks instead of
-// between every other allocation of the program. The per-frame passes read components
+// between every other allocation of the program, and a tree made in one go lies in the
+// order it was made, even in memory freed by earlier trees. The per-frame passes read components
 // one after another; from dense blocks that stays a few cache lines per component even
 // after a level has spawned and destroyed objects for a while, where scattered ones cost
-// a miss to memory each. Creating and destroying an object is a pop or a push on a list
+// a miss to memory each. Creating and destroying an object is a bit taken or given back
 // instead of a call into malloc, which was a third of the time of copying a template.
 //
 // Used from the main thread only, like the rest of the scene. Blocks are never given

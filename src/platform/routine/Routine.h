@@ -15,8 +15,11 @@
 // was started on: its waits read that scheduler's clock, so nothing here needs an engine.
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/object/EngineObject.h"
 
@@ -96,6 +99,12 @@ struct RoutineState {
     bool running = false;
     bool stopRequested = false;
     bool done = false;
+    // Where the scheduler keeps it: its place in the start order, and its neighbours
+    // among the routines of the same owner (listed while `listed`).
+    std::size_t slot = 0;
+    RoutineState* previousOfOwner = nullptr;
+    RoutineState* nextOfOwner = nullptr;
+    bool listed = false;
 
     ~RoutineState() {
         if (root)
@@ -141,7 +150,11 @@ public:
 
     RoutineHandle Start(const EngineObject& owner, Routine routine);
     // Stops the routine on whichever scheduler runs it; an empty handle does nothing.
+    // A stopped routine is freed at once, or, when it is the one running (it stopped
+    // itself or its owner), as soon as it suspends.
     static void Stop(const RoutineHandle& handle);
+    // Stops the routines `owner` started here, at a cost of what it owns: the others are
+    // not looked at.
     void StopAll(const EngineObject& owner);
     void StopEverything();
 
@@ -154,13 +167,31 @@ public:
 
 private:
     friend struct WaitAwaiter;
+    struct OwnerRoutines {
+        RoutineState* first = nullptr;
+        RoutineState* last = nullptr;
+    };
+
     void Resume(RoutineState& s);
     template <typename Due>
     void ResumeDue(long frame, Due due);
+    void List(RoutineState& s);
+    void Unlist(RoutineState& s);
+    // Frees a routine that is not running: it leaves its slot empty and its owner's list.
+    void Release(RoutineState& s);
+    // Frees every stopped or finished routine that is not running and closes the gaps.
     void Prune();
 
     const Clock& _clock;
+    // In start order, the order they resume in; a freed routine leaves its slot empty
+    // until the list is compacted, so freeing one never moves the others.
     std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::size_t _emptySlots = 0;
+    // While a pass walks _routines by index, slots keep their places.
+    int _walking = 0;
+    // The routines of each owner, by its life token (which the routines keep alive, so
+    // no other owner can come to share it).
+    std::unordered_map<const LifeToken*, OwnerRoutines> _byOwner;
     long _frame = 0;
     bool _inEndOfFrame = false;
 };

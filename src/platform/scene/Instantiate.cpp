@@ -19,10 +19,16 @@ namespace Platform {
 // tree has its copy to point at.
 class TreeCopy {
 public:
+    struct Pair {
+        const Component* from;
+        Component* to;
+        const TypeInfo* type;
+    };
+
+    // `pairs` is scratch room for the copy, emptied first.
+    explicit TreeCopy(std::vector<Pair>& pairs) : _pairs(pairs) { _pairs.clear(); }
+
     std::unique_ptr<GameObject> Run(const GameObject& original) {
-        // Sized once: growing it reallocated a large block a dozen times a copy, and each
-        // large block made malloc sweep every small block freed since.
-        _pairs.reserve(CountComponents(original));
         auto root = CopyShape(original);
         constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0; i < _pairs.size(); ++i) {
@@ -38,22 +44,10 @@ public:
     }
 
 private:
-    struct Pair {
-        const Component* from;
-        Component* to;
-        const TypeInfo* type;
-    };
     struct KnownType {
         const std::type_info* type;
         const TypeInfo* info;
     };
-
-    static std::size_t CountComponents(const GameObject& o) {
-        std::size_t n = o._components.size();
-        for (const auto& child : o._children)
-            n += CountComponents(*child);
-        return n;
-    }
 
     // A template holds a handful of types: asking the registry (a hash of the type's
     // name) once per type instead of once per component.
@@ -119,7 +113,7 @@ private:
     }
 
     CloneMap _map;
-    std::vector<Pair> _pairs;
+    std::vector<Pair>& _pairs;
     std::vector<KnownType> _types;
 };
 
@@ -137,7 +131,21 @@ Scene& ActiveSceneFor(const GameObject& original) {
 }  // namespace
 
 std::unique_ptr<GameObject> CloneTree(const GameObject& original) {
-    return TreeCopy().Run(original);
+    // The list of components to copy keeps its room from one copy to the next: a list
+    // sized anew each time cost a walk of the whole original and a large allocation per
+    // copy, and growing one reallocated a large block a dozen times a copy. A copy begun
+    // while another is made (from a component's constructor) gets a list of its own.
+    static std::vector<TreeCopy::Pair> spare;
+    static bool spareInUse = false;
+    if (spareInUse) {
+        std::vector<TreeCopy::Pair> own;
+        return TreeCopy(own).Run(original);
+    }
+    spareInUse = true;
+    struct Release {
+        ~Release() { spareInUse = false; }
+    } release;
+    return TreeCopy(spare).Run(original);
 }
 
 GameObject& Instantiate(const GameObject& original, GameObject* parent) {
