@@ -217,7 +217,8 @@ void AutoPlayer::Act(float dt) {
         }
     }
     if (!_plan.valid) {
-        SetJoystick(glm::vec2(0.0f));
+        if (!LeaveGunReach(dt))
+            SetJoystick(glm::vec2(0.0f));
         return;
     }
     const TargetInfo* chosen = _plan.target;
@@ -280,6 +281,29 @@ bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
     if (t.attacker && t.attacker->ShootTimer() + flight > t.attacker->shootRate + 0.05f)
         return false;
     return !GunFiresDuring(landing, Flat(_world.heroPos, e) / kLeapSpeed + 0.2f, &t);
+}
+
+bool AutoPlayer::LeaveGunReach(float dt) {
+    auto outOfReach = [&](const glm::vec3& p) {
+        for (const TargetInfo& t : _world.targets) {
+            if (t.attacker && _world.IsLiveEnemy(t) &&
+                glm::length(p - t.object->GetTransform().Position()) <=
+                    t.attacker->detectPlayerRadius + 0.3f)
+                return false;
+        }
+        return !_world.InShotPath(p, 0.9f);
+    };
+    if (outOfReach(_world.heroPos))
+        return false;
+    glm::vec3 away;
+    if (!_grid.NearestUnseen(away, outOfReach))
+        return false;
+    const glm::vec3 next = _grid.NextStep(away, _world.heroPos, 1.2f);
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) ||
+        _world.ShotNear(_world.heroPos, next, 0.7f))
+        return false;
+    Steer(next, dt);
+    return true;
 }
 
 // A shot flying at the hero: step off its line, to the side with ground.
@@ -354,6 +378,47 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
             return true;
     }
     return false;
+}
+
+float AutoPlayer::ChargeAtPress(const TargetInfo& gun, float walk) const {
+    // Out of reach the charge is back at nothing; in reach it fills slowly on the walk.
+    const glm::vec3 at = gun.object->GetTransform().Position();
+    const float range = gun.attacker->detectPlayerRadius;
+    const float outside = std::max(0.0f, glm::length(_world.heroPos - at) - range);
+    const float start = outside > 0.0f ? 0.0f : gun.attacker->ShootTimer();
+    return start + std::max(0.0f, walk - outside) / kHeroSpeed * kSlowFactor;
+}
+
+bool AutoPlayer::ChargeAllows(const TargetInfo& t, const glm::vec3& stand, float walk) const {
+    if (t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop)
+        return true;
+    const glm::vec3 end = _world.InteractPoint(t);
+    const float flight = Flat(stand, end) / kLeapSpeed;
+    const float seconds = flight + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
+    for (const TargetInfo& g : _world.targets) {
+        if (!g.attacker || !_world.IsLiveEnemy(g))
+            continue;
+        const glm::vec3 gun = g.object->GetTransform().Position();
+        const float rate = g.attacker->shootRate;
+        if (&g == &t) {
+            // Striking the gun itself: it must not fire before the hero is within 2 units.
+            const float left = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
+            if (ChargeAtPress(g, walk) + left > rate - 0.01f)
+                return false;
+            continue;
+        }
+        // A slow gun that finishes its charge during the action and has the hero in reach
+        // at its end is a sure hit.
+        const float range = g.attacker->detectPlayerRadius + 0.5f;
+        const float atEnd = glm::length(end - gun);
+        if (rate <= 0.5f || atEnd > range || atEnd <= 2.0f)
+            continue;
+        if (glm::length(stand - gun) > range && atEnd > range)
+            continue;
+        if (ChargeAtPress(g, walk) + seconds >= rate)
+            return false;
+    }
+    return true;
 }
 
 bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) const {
@@ -447,7 +512,7 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
         const bool webShot = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop;
         if (SeenByAny(p, nullptr) && (webShot || _grid.SeenRunTo(p) > WalkGrid::kMaxSeenRun - 0.5f))
             continue;
-        if (ShooterThreat(p, list[i].cost))
+        if (ShooterThreat(p, list[i].cost) || !ChargeAllows(t, p, list[i].cost))
             continue;
         stand = p;
         cost = list[i].cost;
@@ -560,21 +625,6 @@ void AutoPlayer::MakePlan() {
                 : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
         // Only a gun that ends its charge on the way and still has the hero in range at
         // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
-        if (t.attacker) {
-            // Striking a gun: its charge at the press (it fills slowly on the walk in its
-            // reach) and through the flight at full speed must stay short of a shot.
-            const glm::vec3 gun = t.object->GetTransform().Position();
-            const float outside =
-                std::max(0.0f, glm::length(_world.heroPos - gun) - t.attacker->detectPlayerRadius);
-            const float walkInRange = std::max(0.0f, cost - outside) / kHeroSpeed;
-            const float flight = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
-            if (t.attacker->ShootTimer() + walkInRange * kSlowFactor + flight >
-                t.attacker->shootRate + 0.05f) {
-                if (trace)
-                    std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
-                return;
-            }
-        }
         if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t)) {
             if (trace)
                 std::fprintf(stderr, "    %s: a gun fires on the way\n", t.object->Path().c_str());
