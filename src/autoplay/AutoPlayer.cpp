@@ -284,6 +284,7 @@ bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
 }
 
 bool AutoPlayer::LeaveGunReach(float dt) {
+    bool guns = false;
     auto outOfReach = [&](const glm::vec3& p) {
         for (const TargetInfo& t : _world.targets) {
             if (t.attacker && _world.IsLiveEnemy(t) &&
@@ -293,10 +294,30 @@ bool AutoPlayer::LeaveGunReach(float dt) {
         }
         return !_world.InShotPath(p, 0.9f);
     };
-    if (outOfReach(_world.heroPos))
+    for (const TargetInfo& t : _world.targets)
+        guns = guns || (t.attacker && _world.IsLiveEnemy(t));
+    if (!guns)
         return false;
+    // Wait at the edge of the reach nearest to where the enemies left are dealt with, so
+    // that the walk in (while the charge fills) is short.
+    auto stageDistance = [&](const glm::vec3& p) {
+        float best = 1e9f;
+        for (const TargetInfo& t : _world.targets) {
+            if (_world.IsLiveEnemy(t))
+                best = std::min(
+                    best, Flat(p, t.object->GetTransform().Position() - _world.camForward * 4.0f));
+        }
+        return best;
+    };
+    auto cost = [&](const glm::vec3& p, float walk) {
+        return outOfReach(p) ? walk * 0.3f + stageDistance(p) : -1.0f;
+    };
     glm::vec3 away;
-    if (!_grid.NearestUnseen(away, outOfReach))
+    if (!_grid.CheapestUnseen(away, cost))
+        return false;
+    if (outOfReach(_world.heroPos) &&
+        (Flat(away, _world.heroPos) < 0.5f ||
+         stageDistance(_world.heroPos) - cost(away, _grid.DistanceTo(away)) < 1.0f))
         return false;
     const glm::vec3 next = _grid.NextStep(away, _world.heroPos, 1.2f);
     if (_world.CrossesLaser(_world.heroPos, next, 0.55f) ||
@@ -394,7 +415,8 @@ bool AutoPlayer::ChargeAllows(const TargetInfo& t, const glm::vec3& stand, float
         return true;
     const glm::vec3 end = _world.InteractPoint(t);
     const float flight = Flat(stand, end) / kLeapSpeed;
-    const float seconds = flight + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
+    // The action at full speed: the flight, then a strike's wait after reaching the enemy.
+    const float seconds = flight + (t.kind == TargetKind::Enemy ? 0.3f : 0.05f);
     for (const TargetInfo& g : _world.targets) {
         if (!g.attacker || !_world.IsLiveEnemy(g))
             continue;

@@ -140,6 +140,26 @@ bool WalkGrid::NearestUnseen(glm::vec3& out,
     return true;
 }
 
+bool WalkGrid::CheapestUnseen(glm::vec3& out,
+                              const std::function<float(const glm::vec3&, float)>& cost) const {
+    int best = -1;
+    float bestCost = 0.0f;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const Cell& c = _cells[static_cast<std::size_t>(i)];
+        if (c.dist < 0.0f || c.seen)
+            continue;
+        const float k = cost(CenterOf(i), c.dist);
+        if (k < 0.0f || (best >= 0 && k >= bestCost))
+            continue;
+        best = i;
+        bestCost = k;
+    }
+    if (best < 0)
+        return false;
+    out = CenterOf(best);
+    return true;
+}
+
 float WalkGrid::SeenRunTo(const glm::vec3& p) const {
     const int index = IndexOf(p);
     return index >= 0 ? _cells[static_cast<std::size_t>(index)].seenRun : 0.0f;
