@@ -39,6 +39,9 @@ constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
 constexpr float kStuckSeconds = 30.0f;  // with no press at all for this long it gives up
 
+// Loose objects lying about (a fallen beam or crate): a strike's flight stops at them.
+constexpr Platform::LayerMask kLooseMask{1u << 0};
+
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
@@ -234,6 +237,10 @@ void AutoPlayer::Act(float dt) {
     const TargetInfo& goal = *chosen;
     if (_world.MarkedTarget() == goal.target) {
         SetJoystick(glm::vec2(0.0f));
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "[press %ld] %s from (%.2f %.2f %.2f)\n", _frame,
+                         goal.object->Path().c_str(), _world.heroPos.x, _world.heroPos.y,
+                         _world.heroPos.z);
         Platform::Engine::Input().ScriptedAimPress();
         _pressed = true;
         _pressFrame = _frame;
@@ -275,7 +282,8 @@ bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
         return false;
     const glm::vec3 e = t.object->GetTransform().Position();
     const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
-    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f))
+    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f) ||
+        !FlightClear(_world.heroPos, e))
         return false;
     const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
     if (t.attacker && t.attacker->ShootTimer() + flight > t.attacker->shootRate + 0.05f)
@@ -399,6 +407,13 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
             return true;
     }
     return false;
+}
+
+bool AutoPlayer::FlightClear(const glm::vec3& from, const glm::vec3& to) const {
+    if (!_world.physics)
+        return true;
+    const glm::vec3 up(0.0f, 0.4f, 0.0f);
+    return !_world.physics->Linecast(from + up, to + up, kLooseMask);
 }
 
 float AutoPlayer::ChargeAtPress(const TargetInfo& gun, float walk) const {
@@ -535,6 +550,8 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
         if (SeenByAny(p, nullptr) && (webShot || _grid.SeenRunTo(p) > WalkGrid::kMaxSeenRun - 0.5f))
             continue;
         if (ShooterThreat(p, list[i].cost) || !ChargeAllows(t, p, list[i].cost))
+            continue;
+        if (t.kind == TargetKind::Enemy && !FlightClear(p, t.object->GetTransform().Position()))
             continue;
         stand = p;
         cost = list[i].cost;
