@@ -39,6 +39,9 @@ constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
 constexpr float kStuckSeconds = 30.0f;  // with no press at all for this long it gives up
 
+// Loose objects lying about (a fallen beam or crate): a strike's flight stops at them.
+constexpr Platform::LayerMask kLooseMask{1u << 0};
+
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
@@ -217,7 +220,8 @@ void AutoPlayer::Act(float dt) {
         }
     }
     if (!_plan.valid) {
-        SetJoystick(glm::vec2(0.0f));
+        if (!LeaveGunReach(dt))
+            SetJoystick(glm::vec2(0.0f));
         return;
     }
     const TargetInfo* chosen = _plan.target;
@@ -233,6 +237,10 @@ void AutoPlayer::Act(float dt) {
     const TargetInfo& goal = *chosen;
     if (_world.MarkedTarget() == goal.target) {
         SetJoystick(glm::vec2(0.0f));
+        if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "[press %ld] %s from (%.2f %.2f %.2f)\n", _frame,
+                         goal.object->Path().c_str(), _world.heroPos.x, _world.heroPos.y,
+                         _world.heroPos.z);
         Platform::Engine::Input().ScriptedAimPress();
         _pressed = true;
         _pressFrame = _frame;
@@ -274,12 +282,57 @@ bool AutoPlayer::Worthwhile(const TargetInfo& t) const {
         return false;
     const glm::vec3 e = t.object->GetTransform().Position();
     const glm::vec3 landing = e + FlatDir(_world.heroPos - e) * 0.75f;
-    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f))
+    if (!SafeLanding(landing, &t) || _world.ShotNear(_world.heroPos, e, 0.7f) ||
+        !FlightClear(_world.heroPos, e))
         return false;
     const float flight = std::max(0.0f, Flat(_world.heroPos, e) - 2.0f) / kLeapSpeed;
     if (t.attacker && t.attacker->ShootTimer() + flight > t.attacker->shootRate + 0.05f)
         return false;
     return !GunFiresDuring(landing, Flat(_world.heroPos, e) / kLeapSpeed + 0.2f, &t);
+}
+
+bool AutoPlayer::LeaveGunReach(float dt) {
+    bool guns = false;
+    auto outOfReach = [&](const glm::vec3& p) {
+        for (const TargetInfo& t : _world.targets) {
+            if (t.attacker && _world.IsLiveEnemy(t) &&
+                glm::length(p - t.object->GetTransform().Position()) <=
+                    t.attacker->detectPlayerRadius + 0.3f)
+                return false;
+        }
+        return !_world.InShotPath(p, 0.9f);
+    };
+    for (const TargetInfo& t : _world.targets)
+        guns = guns || (t.attacker && _world.IsLiveEnemy(t));
+    if (!guns)
+        return false;
+    // Wait at the edge of the reach nearest to where the enemies left are dealt with, so
+    // that the walk in (while the charge fills) is short.
+    auto stageDistance = [&](const glm::vec3& p) {
+        float best = 1e9f;
+        for (const TargetInfo& t : _world.targets) {
+            if (_world.IsLiveEnemy(t))
+                best = std::min(
+                    best, Flat(p, t.object->GetTransform().Position() - _world.camForward * 4.0f));
+        }
+        return best;
+    };
+    auto cost = [&](const glm::vec3& p, float walk) {
+        return outOfReach(p) ? walk * 0.3f + stageDistance(p) : -1.0f;
+    };
+    glm::vec3 away;
+    if (!_grid.CheapestUnseen(away, cost))
+        return false;
+    if (outOfReach(_world.heroPos) &&
+        (Flat(away, _world.heroPos) < 0.5f ||
+         stageDistance(_world.heroPos) - cost(away, _grid.DistanceTo(away)) < 1.0f))
+        return false;
+    const glm::vec3 next = _grid.NextStep(away, _world.heroPos, 1.2f);
+    if (_world.CrossesLaser(_world.heroPos, next, 0.55f) ||
+        _world.ShotNear(_world.heroPos, next, 0.7f))
+        return false;
+    Steer(next, dt);
+    return true;
 }
 
 // A shot flying at the hero: step off its line, to the side with ground.
@@ -354,6 +407,55 @@ bool AutoPlayer::ShooterThreat(const glm::vec3& feet, float walk) const {
             return true;
     }
     return false;
+}
+
+bool AutoPlayer::FlightClear(const glm::vec3& from, const glm::vec3& to) const {
+    if (!_world.physics)
+        return true;
+    const glm::vec3 up(0.0f, 0.4f, 0.0f);
+    return !_world.physics->Linecast(from + up, to + up, kLooseMask);
+}
+
+float AutoPlayer::ChargeAtPress(const TargetInfo& gun, float walk) const {
+    // Out of reach the charge is back at nothing; in reach it fills slowly on the walk.
+    const glm::vec3 at = gun.object->GetTransform().Position();
+    const float range = gun.attacker->detectPlayerRadius;
+    const float outside = std::max(0.0f, glm::length(_world.heroPos - at) - range);
+    const float start = outside > 0.0f ? 0.0f : gun.attacker->ShootTimer();
+    return start + std::max(0.0f, walk - outside) / kHeroSpeed * kSlowFactor;
+}
+
+bool AutoPlayer::ChargeAllows(const TargetInfo& t, const glm::vec3& stand, float walk) const {
+    if (t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop)
+        return true;
+    const glm::vec3 end = _world.InteractPoint(t);
+    const float flight = Flat(stand, end) / kLeapSpeed;
+    // The action at full speed: the flight, then a strike's wait after reaching the enemy.
+    const float seconds = flight + (t.kind == TargetKind::Enemy ? 0.3f : 0.05f);
+    for (const TargetInfo& g : _world.targets) {
+        if (!g.attacker || !_world.IsLiveEnemy(g))
+            continue;
+        const glm::vec3 gun = g.object->GetTransform().Position();
+        const float rate = g.attacker->shootRate;
+        if (&g == &t) {
+            // Striking the gun itself: it must not fire before the hero is within 2 units.
+            const float left = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
+            if (ChargeAtPress(g, walk) + left > rate - 0.01f)
+                return false;
+            continue;
+        }
+        // A slow gun that finishes its charge during the action and has the hero in reach
+        // at its end is a sure hit.
+        const float range = g.attacker->detectPlayerRadius + 0.5f;
+        const float atEnd = glm::length(end - gun);
+        if (rate <= 0.5f || atEnd > range || atEnd <= 2.0f)
+            continue;
+        if (glm::length(stand - gun) > range && atEnd > range)
+            continue;
+        if (ChargeAtPress(g, walk) + seconds >= rate)
+            return false;
+    }
+    return true;
 }
 
 bool AutoPlayer::SafeLanding(const glm::vec3& point, const TargetInfo* except) const {
@@ -447,7 +549,9 @@ bool AutoPlayer::FindStand(const TargetInfo& t, glm::vec3& stand, float& cost) c
         const bool webShot = t.kind == TargetKind::Bomb || t.kind == TargetKind::Drop;
         if (SeenByAny(p, nullptr) && (webShot || _grid.SeenRunTo(p) > WalkGrid::kMaxSeenRun - 0.5f))
             continue;
-        if (ShooterThreat(p, list[i].cost))
+        if (ShooterThreat(p, list[i].cost) || !ChargeAllows(t, p, list[i].cost))
+            continue;
+        if (t.kind == TargetKind::Enemy && !FlightClear(p, t.object->GetTransform().Position()))
             continue;
         stand = p;
         cost = list[i].cost;
@@ -560,21 +664,6 @@ void AutoPlayer::MakePlan() {
                 : Flat(stand, end) / kLeapSpeed + (t.kind == TargetKind::Enemy ? 0.35f : 0.05f);
         // Only a gun that ends its charge on the way and still has the hero in range at
         // the end is a sure hit; the slow ones (shootRate about 1 s) are timed this way.
-        if (t.attacker) {
-            // Striking a gun: its charge at the press (it fills slowly on the walk in its
-            // reach) and through the flight at full speed must stay short of a shot.
-            const glm::vec3 gun = t.object->GetTransform().Position();
-            const float outside =
-                std::max(0.0f, glm::length(_world.heroPos - gun) - t.attacker->detectPlayerRadius);
-            const float walkInRange = std::max(0.0f, cost - outside) / kHeroSpeed;
-            const float flight = std::max(0.0f, Flat(stand, gun) - 2.0f) / kLeapSpeed;
-            if (t.attacker->ShootTimer() + walkInRange * kSlowFactor + flight >
-                t.attacker->shootRate + 0.05f) {
-                if (trace)
-                    std::fprintf(stderr, "    %s: charged gun\n", t.object->Path().c_str());
-                return;
-            }
-        }
         if (seconds > 0.0f && seconds < 0.6f && GunFiresDuring(end, seconds, &t)) {
             if (trace)
                 std::fprintf(stderr, "    %s: a gun fires on the way\n", t.object->Path().c_str());

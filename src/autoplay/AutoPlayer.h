@@ -58,6 +58,14 @@ private:
     // Whether a gun would fire at the hero walking `walk` metres to stand at `feet`.
     bool ShooterThreat(const glm::vec3& feet, float walk) const;
     bool SafeLanding(const glm::vec3& point, const TargetInfo* except) const;
+    // Whether a strike's flight from `from` to `to` passes no loose object lying about.
+    bool FlightClear(const glm::vec3& from, const glm::vec3& to) const;
+    // The charge of `gun` when the hero presses after walking `walk` metres from here.
+    float ChargeAtPress(const TargetInfo& gun, float walk) const;
+    // Whether the guns' charges leave time to press for `t` at `stand`, `walk` metres away.
+    bool ChargeAllows(const TargetInfo& t, const glm::vec3& stand, float walk) const;
+    // Without a plan inside a gun's reach: walk out of it so that its charge starts over.
+    bool LeaveGunReach(float dt);
     int BlastKills(const TargetInfo& t) const;
     int DropKills(const TargetInfo& t) const;
     float DistanceToWork(const glm::vec3& p) const;

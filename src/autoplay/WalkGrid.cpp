@@ -14,6 +14,9 @@ namespace {
 // Ground, walk paths and walk points to stand on; enemies and walls to keep out of.
 constexpr std::uint32_t kGroundLayers = (1u << 9) | (1u << 10) | (1u << 11);
 constexpr Platform::LayerMask kSurveyMask{kGroundLayers | (1u << 12) | (1u << 13)};
+// Loose objects (a fallen beam or crate) the hero bumps into but cannot climb.
+constexpr Platform::LayerMask kLooseMask{1u << 0};
+constexpr float kBodyHeight = 1.6f;
 constexpr float kMaxStepUp = 0.45f;   // the most the ground may rise between cells
 constexpr float kMaxStepDown = 4.0f;  // a drop the hero just walks off (a pad, a ledge)
 
@@ -51,6 +54,13 @@ void WalkGrid::Build(const WorldView& world) {
             continue;
         const Platform::Collider* collider = hit.collider.Get();
         if (!collider || !((kGroundLayers >> collider->GetGameObject().Layer()) & 1u))
+            continue;
+        Platform::RaycastHit loose;
+        const bool heroHere = std::abs(top.x - hero.x) < 0.8f && std::abs(top.z - hero.z) < 0.8f;
+        if (!heroHere &&
+            world.physics->Raycast(glm::vec3(top.x, hit.point.y + kBodyHeight, top.z),
+                                   glm::vec3(0.0f, -1.0f, 0.0f), loose, kBodyHeight - 0.05f,
+                                   kLooseMask, Platform::QueryTriggerInteraction::Ignore))
             continue;
         cell.ground = true;
         cell.y = hit.point.y;
@@ -133,6 +143,26 @@ bool WalkGrid::NearestUnseen(glm::vec3& out,
         if (accept && !accept(CenterOf(i)))
             continue;
         best = i;
+    }
+    if (best < 0)
+        return false;
+    out = CenterOf(best);
+    return true;
+}
+
+bool WalkGrid::CheapestUnseen(glm::vec3& out,
+                              const std::function<float(const glm::vec3&, float)>& cost) const {
+    int best = -1;
+    float bestCost = 0.0f;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const Cell& c = _cells[static_cast<std::size_t>(i)];
+        if (c.dist < 0.0f || c.seen)
+            continue;
+        const float k = cost(CenterOf(i), c.dist);
+        if (k < 0.0f || (best >= 0 && k >= bestCost))
+            continue;
+        best = i;
+        bestCost = k;
     }
     if (best < 0)
         return false;

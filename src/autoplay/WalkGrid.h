@@ -35,6 +35,10 @@ public:
     // false when there is none.
     bool NearestUnseen(glm::vec3& out,
                        const std::function<bool(const glm::vec3&)>& accept = {}) const;
+    // The reachable cell no enemy sees with the lowest `cost` (given the cell and the walk
+    // there; a negative cost refuses the cell); false when there is none.
+    bool CheapestUnseen(glm::vec3& out,
+                        const std::function<float(const glm::vec3&, float)>& cost) const;
     // Metres walked in sight, without a break, on the way to the cell of `p`.
     float SeenRunTo(const glm::vec3& p) const;
 
