@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "app/LevelCheck.h"
+#include "app/OverlaySections.h"
 #include "autoplay/AutoPlayer.h"
+#include "core/TesselManager.h"
 #include "corvane/CorvaneDump.h"
 #include "game/LevelManager.h"
 #include "modules/levels/LevelsManager.h"
@@ -149,6 +151,7 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
     std::unique_ptr<Platform::GameWindow> window;
     std::unique_ptr<Platform::Renderer> renderer;     // goes before the window's context
     std::unique_ptr<Platform::UiRenderer> interface;  // and this before the renderer
+    std::unique_ptr<Platform::DevOverlay> overlay;    // and this before the interface
 
     Platform::EngineOptions engineOptions;
     engineOptions.contentDir = paths.contentDir;
@@ -214,6 +217,10 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
         renderer->drawInterface = [ui = interface.get()](const Platform::FrameContext& frame) {
             ui->Draw(frame);
         };
+        overlay = std::make_unique<Platform::DevOverlay>(window->Handle(), window->Context(),
+                                                         window->Gles());
+        overlay->debugControl = &Tessel::Core::TesselManager::DebugControl;
+        overlay->sections = OverlaySections();
     }
 
     engine.SetStore(std::make_unique<Platform::Store>(paths.dataDir / "corvane.db"));
@@ -254,7 +261,7 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
     if (options.headless)
         result = Platform::HeadlessRunner::Run(engine, settings);
     else
-        result = Platform::WindowRunner::Run(engine, *window, *renderer, settings);
+        result = Platform::WindowRunner::Run(engine, *window, *renderer, settings, overlay.get());
 
     int status = result.screenshotFailed ? kExitPlatformFailure : kExitCompleted;
     if (autoplayer) {

@@ -1,5 +1,8 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/camera/Camera.h"
 #include "platform/log/Check.h"
@@ -96,7 +99,19 @@ AudioMixer& Engine::AudioService() {
     return *_audio;
 }
 
+namespace {
+
+using CostClock = std::chrono::steady_clock;
+
+double MillisecondsSince(CostClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(CostClock::now() - start).count();
+}
+
+}  // namespace
+
 void Engine::Frame(float realDelta) {
+    const CostClock::time_point frameStart = CostClock::now();
+    FrameCosts costs;
     _clock.BeginFrame(realDelta);
     _scenes.Update();
 
@@ -106,8 +121,11 @@ void Engine::Frame(float realDelta) {
     _ui.ProcessPointer(_input);
     while (_clock.NextFixedStep()) {
         _life.RunFixedUpdates();
-        if (physicsStep)
+        if (physicsStep) {
+            const CostClock::time_point stepStart = CostClock::now();
             physicsStep(_clock.FixedDeltaTime());
+            costs.physicsMs += MillisecondsSince(stepStart);
+        }
     }
     _clock.EndFixedSteps();
 
@@ -123,14 +141,19 @@ void Engine::Frame(float realDelta) {
     Camera::FollowVirtualCameras(_services);
     _ui.LayoutAll();
 
-    if (render)
+    if (render) {
+        const CostClock::time_point renderStart = CostClock::now();
         render();
+        costs.renderMs = MillisecondsSince(renderStart);
+    }
 
     _routines.ResumeEndOfFrame(_clock.FrameCount());
     _life.RunDeferredDestroys();
     if (_audio)
         _audio->Update(_clock.UnscaledDeltaTime());
     _input.EndFrame();
+    costs.logicMs = std::max(0.0, MillisecondsSince(frameStart) - costs.physicsMs - costs.renderMs);
+    _frameCosts = costs;
 }
 
 }  // namespace Platform

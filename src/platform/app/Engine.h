@@ -49,6 +49,14 @@ namespace Platform {
 class AudioMixer;
 class Store;
 
+// Where the last frame's time went on the CPU, in milliseconds: the physics steps, the
+// render hook, and the rest of the frame (the game's logic).
+struct FrameCosts {
+    double logicMs = 0.0;
+    double physicsMs = 0.0;
+    double renderMs = 0.0;
+};
+
 struct EngineOptions {
     std::filesystem::path contentDir;
     // False: no audio device; sounds keep time with the frame clock in silence and no clip
@@ -94,6 +102,7 @@ public:
 
     // Runs one frame that lasted `realDelta` seconds of real time.
     void Frame(float realDelta);
+    const FrameCosts& LastFrameCosts() const { return _frameCosts; }
 
     // Hooks for services that live outside the core loop.
     std::function<void(float fixedDelta)> physicsStep;
@@ -121,6 +130,7 @@ private:
     std::unique_ptr<Platform::Store> _store;
     std::unique_ptr<AudioMixer> _audio;
     std::set<std::string, std::less<>> _notices;
+    FrameCosts _frameCosts;
     SceneManager _scenes{_services};  // last: its objects go first, while the services exist
 };
 

@@ -59,6 +59,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return nullptr;
     }
     w->_context = SDL_GL_CreateContext(w->_window);
+    w->_gles = options.gles;
     if (!w->_context) {
         error = fmt::format("cannot create an {} context: {}; {}",
                             options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError(),

@@ -37,6 +37,8 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     SDL_Window* Handle() const { return _window; }
+    void* Context() const { return _context; }  // the SDL_GLContext, current while it lives
+    bool Gles() const { return _gles; }
     // Size in window pixels, the space pointer positions are in.
     glm::ivec2 Size() const;
     // Size of the drawable surface (differs from Size() on high-density displays).
@@ -53,6 +55,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _vsync = false;
+    bool _gles = false;
     bool _videoStarted = false;
     std::unique_ptr<GlFunctions> _gl;
 };

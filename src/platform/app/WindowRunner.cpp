@@ -11,6 +11,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/KeyNames.h"
+#include "platform/devoverlay/DevOverlay.h"
 #include "platform/display/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/ImageFile.h"
@@ -188,7 +189,7 @@ bool DeliverSdlEvent(const SDL_Event& event, int windowHeight) {
 }
 
 RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& renderer,
-                            const RunSettings& settings) {
+                            const RunSettings& settings, DevOverlay* overlay) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     RunControl control(engine, settings);
     bool screenshotFailed = false;
@@ -198,6 +199,8 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         const glm::ivec2 pixels = minimised ? glm::ivec2(0) : window.DrawableSize();
         renderer.Frame(engine.Scenes(), engine.Services(), pixels,
                        engine.Services().Get<Screen>().Size());
+        if (overlay)
+            overlay->Draw(engine.Scenes(), pixels);
         // Read before the swap: the back buffer is undefined after it.
         for (const std::string& file : control.TakeScreenshots()) {
             std::vector<std::uint8_t> rgba;
@@ -232,6 +235,8 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         // size.
         engine.Services().Get<Screen>().SetSize(size);
         while (SDL_PollEvent(&event)) {
+            if (overlay && overlay->TakeEvent(event))
+                continue;
             if (DeliverSdlEvent(event, height))
                 closed = true;
         }
@@ -241,6 +246,8 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         }
         if (!control.BeginFrame())
             break;
+        if (overlay)
+            overlay->BeginFrame(engine.Input());
 
         const int fps = Engine::Clock().TargetFrameRate();
         const double period = fps > 0 ? 1.0 / fps : 0.0;
@@ -252,6 +259,10 @@ RunResult WindowRunner::Run(Engine& engine, GameWindow& window, Renderer& render
         last = start;
 
         engine.Frame(static_cast<float>(settings.frameTime.value_or(measured)));
+        if (overlay) {
+            const FrameCosts& costs = engine.LastFrameCosts();
+            overlay->RecordFrame(costs.logicMs, costs.physicsMs, costs.renderMs, renderer.Stats());
+        }
         if (!control.EndFrame())
             break;
 

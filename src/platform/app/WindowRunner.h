@@ -13,13 +13,16 @@
 
 namespace Platform {
 
+class DevOverlay;
 class GameWindow;
 class Renderer;
 
 class WindowRunner {
 public:
+    // `overlay`, when given, draws over each frame while it shows and takes the input
+    // that is its own (DevOverlay.h).
     static RunResult Run(Engine& engine, GameWindow& window, Renderer& renderer,
-                         const RunSettings& settings);
+                         const RunSettings& settings, DevOverlay* overlay = nullptr);
 };
 
 // Turns one SDL event into engine input; true when it asks the app to quit. Window
