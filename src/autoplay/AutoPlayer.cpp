@@ -37,7 +37,8 @@ constexpr float kSlowFactor = 0.1f;  // enemy guns charge this much slower while
 constexpr long kReplanFrames = 12;
 constexpr float kGiveUpSeconds = 8.0f;
 constexpr float kBlockSeconds = 5.0f;
-constexpr float kStuckSeconds = 30.0f;  // with no press at all for this long it gives up
+constexpr float kStuckSeconds = 30.0f;   // with no press at all for this long it gives up
+constexpr float kRecoverSeconds = 0.5f;  // without a plan off safe ground, it moves after this
 
 // Loose objects lying about (a fallen beam or crate): a strike's flight stops at them.
 constexpr Platform::LayerMask kLooseMask{1u << 0};
@@ -192,6 +193,14 @@ void AutoPlayer::Act(float dt) {
         _planFrame = _frame;
         if (!_plan.valid || _plan.target != before)
             _planStart = _frame;
+        if (_plan.valid)
+            _noPlanSince = -1;
+        else if (_noPlanSince < 0)
+            _noPlanSince = _frame;
+        if (_plan.valid && _grid.HeroOnSafeGround()) {
+            _safeSpot = _world.heroPos;
+            _hasSafeSpot = true;
+        }
         if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
             std::fprintf(stderr,
                          "[plan %ld] hero (%.2f %.2f %.2f) ray o(%.2f %.2f %.2f) d(%.3f %.3f %.3f) "
@@ -220,7 +229,7 @@ void AutoPlayer::Act(float dt) {
         }
     }
     if (!_plan.valid) {
-        if (!LeaveGunReach(dt))
+        if (!LeaveGunReach(dt) && !Recover(dt))
             SetJoystick(glm::vec2(0.0f));
         return;
     }
@@ -360,6 +369,25 @@ bool AutoPlayer::Dodge(float dt) {
         }
     }
     return false;
+}
+
+bool AutoPlayer::Recover(float dt) {
+    if (_noPlanSince < 0 || static_cast<float>(_frame - _noPlanSince) * dt < kRecoverSeconds)
+        return false;
+    _grid.Build(_world);
+    if (_grid.HeroOnSafeGround())
+        return false;
+    glm::vec3 to;
+    if (!_grid.NearestStandable(to)) {
+        if (!_hasSafeSpot)
+            return false;
+        to = _safeSpot;
+    }
+    if (std::getenv("CORVANE_AUTOPLAY_TRACE"))
+        std::fprintf(stderr, "[recover %ld] from (%.2f %.2f %.2f) to (%.2f %.2f %.2f)\n", _frame,
+                     _world.heroPos.x, _world.heroPos.y, _world.heroPos.z, to.x, to.y, to.z);
+    Steer(to, dt);
+    return true;
 }
 
 void AutoPlayer::Steer(const glm::vec3& to, float dt) {

@@ -66,6 +66,10 @@ private:
     bool ChargeAllows(const TargetInfo& t, const glm::vec3& stand, float walk) const;
     // Without a plan inside a gun's reach: walk out of it so that its charge starts over.
     bool LeaveGunReach(float dt);
+    // Without a plan for a while and not standing on safe ground (half off an edge, on a
+    // cell it cannot plan from): walk to the nearest place it may stand, else back to the
+    // last one it stood on with a plan, and plan again from there.
+    bool Recover(float dt);
     int BlastKills(const TargetInfo& t) const;
     int DropKills(const TargetInfo& t) const;
     float DistanceToWork(const glm::vec3& p) const;
@@ -91,6 +95,9 @@ private:
     bool _stuck = false;
     float _seenTime = 0.0f;  // seconds the idle hero has been in some enemy's sight
     long _lastProgressFrame = 0;
+    long _noPlanSince = -1;     // the frame the last plan was lost, -1 while there is one
+    glm::vec3 _safeSpot{0.0f};  // where the hero last stood on safe ground with a plan
+    bool _hasSafeSpot = false;
     std::vector<std::string> _faults;
     std::vector<const TargetInfo*> _blocked;  // targets given up on for a while
     std::vector<long> _blockedUntil;

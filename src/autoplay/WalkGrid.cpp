@@ -19,6 +19,8 @@ constexpr Platform::LayerMask kLooseMask{1u << 0};
 constexpr float kBodyHeight = 1.6f;
 constexpr float kMaxStepUp = 0.45f;   // the most the ground may rise between cells
 constexpr float kMaxStepDown = 4.0f;  // a drop the hero just walks off (a pad, a ledge)
+// The survey looks down from this far above the hero, deep enough to see a full drop.
+constexpr float kSurveyRise = 2.5f;
 
 }  // namespace
 
@@ -42,14 +44,17 @@ void WalkGrid::Build(const WorldView& world) {
     _origin = glm::vec3(std::round(hero.x / kCell) * kCell - kHalf * kCell, hero.y,
                         std::round(hero.z / kCell) * kCell - kHalf * kCell);
     _start = -1;
+    _hero = hero;
     if (!world.physics)
         return;
     for (int index = 0; index < _side * _side; ++index) {
         Cell& cell = _cells[static_cast<std::size_t>(index)];
-        const glm::vec3 top(_origin.x + static_cast<float>(index % _side) * kCell, hero.y + 2.5f,
+        const glm::vec3 top(_origin.x + static_cast<float>(index % _side) * kCell,
+                            hero.y + kSurveyRise,
                             _origin.z + static_cast<float>(index / _side) * kCell);
         Platform::RaycastHit hit;
-        if (!world.physics->Raycast(top, glm::vec3(0.0f, -1.0f, 0.0f), hit, 5.0f, kSurveyMask,
+        if (!world.physics->Raycast(top, glm::vec3(0.0f, -1.0f, 0.0f), hit,
+                                    kSurveyRise + kMaxStepDown + 0.5f, kSurveyMask,
                                     Platform::QueryTriggerInteraction::Ignore))
             continue;
         const Platform::Collider* collider = hit.collider.Get();
@@ -173,6 +178,33 @@ bool WalkGrid::CheapestUnseen(glm::vec3& out,
 float WalkGrid::SeenRunTo(const glm::vec3& p) const {
     const int index = IndexOf(p);
     return index >= 0 ? _cells[static_cast<std::size_t>(index)].seenRun : 0.0f;
+}
+
+bool WalkGrid::HeroOnSafeGround() const {
+    if (_start < 0)
+        return false;
+    const Cell& c = _cells[static_cast<std::size_t>(_start)];
+    return c.ground && c.free && !c.seen && std::abs(c.y - _hero.y) < 0.15f;
+}
+
+bool WalkGrid::NearestStandable(glm::vec3& out) const {
+    int best = -1;
+    float bestDist = 0.0f;
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        const Cell& c = _cells[static_cast<std::size_t>(i)];
+        if (i == _start || !c.ground || !c.free || c.seen || c.y - _hero.y > kMaxStepUp)
+            continue;
+        const glm::vec3 p = CenterOf(i);
+        const float d = glm::length(glm::vec2(p.x - _hero.x, p.z - _hero.z));
+        if (best >= 0 && d >= bestDist)
+            continue;
+        best = i;
+        bestDist = d;
+    }
+    if (best < 0)
+        return false;
+    out = CenterOf(best);
+    return true;
 }
 
 glm::vec3 WalkGrid::NextStep(const glm::vec3& p, const glm::vec3& from, float lookAhead) const {

@@ -41,6 +41,12 @@ public:
                         const std::function<float(const glm::vec3&, float)>& cost) const;
     // Metres walked in sight, without a break, on the way to the cell of `p`.
     float SeenRunTo(const glm::vec3& p) const;
+    // The hero stands on its cell's ground (not in the air, not half off an edge), off
+    // lasers and out of sight: a place to come back to.
+    bool HeroOnSafeGround() const;
+    // The centre of the nearest cell (by straight distance from the hero) the hero may
+    // stand in out of sight, no higher than a step above it; false when there is none.
+    bool NearestStandable(glm::vec3& out) const;
 
 private:
     struct Cell {
@@ -59,6 +65,7 @@ private:
     glm::vec3 _origin{0.0f};  // world position of cell (0, 0)'s centre
     int _side = 2 * kHalf + 1;
     int _start = -1;
+    glm::vec3 _hero{0.0f};
 };
 
 }  // namespace Corvane::Autoplay

@@ -15,6 +15,7 @@
 #include "game/contracts/IAimTarget.h"
 #include "platform/app/Engine.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/effects/VisionCone.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -148,6 +149,16 @@ void WorldView::Refresh() {
         if (auto point = crosshair->ScreenPosition()) {
             aimRay = camera->ScreenPointToRay(*point);
             hasAimRay = true;
+        }
+        // A shake moves the camera off its rig for a moment; plans are made from the rig's
+        // rest place, where the camera settles again.
+        cameraShaking = false;
+        if (camera->followVirtualCameras) {
+            if (const Platform::VirtualCamera* rig =
+                    Platform::VirtualCamera::Live(hero->Services())) {
+                cameraShaking = rig->IsShaking();
+                aimRay.origin -= camera->GetTransform().Position() - rig->GetTransform().Position();
+            }
         }
         const Platform::Transform& ct = camera->GetTransform();
         camRight = Flat(ct.Right());

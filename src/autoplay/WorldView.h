@@ -75,8 +75,11 @@ public:
     Core::Level* level = nullptr;
     Platform::GameObject* levelRoot = nullptr;
     glm::vec3 heroPos{0.0f};
-    Platform::Ray aimRay;  // from the camera through the crosshair, this frame
+    // From the camera through the crosshair, this frame, with the camera at its rig's rest
+    // place (without the offset of a shake under way).
+    Platform::Ray aimRay;
     bool hasAimRay = false;
+    bool cameraShaking = false;            // the camera is off its rest place this frame
     glm::vec3 camRight{1.0f, 0.0f, 0.0f};  // the joystick's axes on the ground
     glm::vec3 camForward{0.0f, 0.0f, 1.0f};
 

@@ -1,6 +1,7 @@
 // The autoplayer and the level check through the corvane executable: faults of broken
 // level templates (small fixtures standing in for Level 1 of a copy of the shipped
-// content), --autoplay without a level scene, and the same game for the same seed.
+// content), a drop the hero must walk off, --autoplay without a level scene, and the
+// same game for the same seed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +75,14 @@ TEST_F(LevelCheckTest, AShippedLevelIsWonAtBothFrameTimes) {
     EXPECT_NE(r.out.find("all won: 1 level checked"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "data") && !std::filesystem::is_empty(dir / "data"))
         << "the check's throwaway saves are left behind";
+}
+
+TEST_F(LevelCheckTest, AnEnemyBelowAHighLedgeIsReachedByWalkingOffIt) {
+    // The only place to aim from lies on the floor 3.5 m below the spawn ledge.
+    const ProcessResult r = CheckLevel1("drop-to-enemy");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("1/60  won"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1/20  won"), std::string::npos) << r.out;
 }
 
 TEST_F(LevelCheckTest, AutoplayWithoutALevelSceneIsExitTwo) {
