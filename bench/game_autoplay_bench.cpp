@@ -39,19 +39,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 std::string contentDir = CORVANE_CONTENT_DIR;
 
-int CountLevels(Platform::ContentLibrary& library) {
-    for (int i = 0; i < library.SceneCount(); ++i) {
-        std::vector<std::unique_ptr<Platform::GameObject>> roots;
-        if (!library.Build(i, roots))
-            continue;
-        for (const auto& root : roots) {
-            if (auto* m = root->GetComponentInChildren<Corvane::Core::LevelManager>(true))
-                return static_cast<int>(m->levels.size());
-        }
-    }
-    return -1;
-}
-
 // One play of `level`; appends the time of each autoplayer step in microseconds.
 bool Play(int level, std::vector<double>& micros, bool& won) {
     const auto dataDir = std::filesystem::temp_directory_path() / "corvane-autoplay-bench";
@@ -119,7 +106,7 @@ int main(int argc, char** argv) {
         Platform::ContentLibrary library(contentDir);
         std::vector<Platform::ContentError> errors;
         if (!library.Load(Platform::Engine::Assets(), errors) ||
-            (level = CountLevels(library)) <= 0) {
+            (level = Corvane::Core::CountLevelsIn(library)) <= 0) {
             std::fprintf(stderr, "the content has no levels\n");
             return 1;
         }

@@ -62,21 +62,6 @@ int FirstScene(const AppOptions& options, const Platform::ContentLibrary& librar
     return 0;
 }
 
-// The number of level templates of the first level manager in the manifest's scenes,
-// or -1 when no scene has one.
-int LevelTemplateCount(Platform::ContentLibrary& library) {
-    for (int i = 0; i < library.SceneCount(); ++i) {
-        std::vector<std::unique_ptr<Platform::GameObject>> roots;
-        if (!library.Build(i, roots))
-            continue;
-        for (const auto& root : roots) {
-            if (auto* manager = root->GetComponentInChildren<Corvane::Core::LevelManager>(true))
-                return static_cast<int>(manager->levels.size());
-        }
-    }
-    return -1;
-}
-
 // What makes `dir` unusable for saved data, or empty. A folder that does not exist yet is
 // fine when it can be made (the store makes it), so nothing is created before the run
 // starts.
@@ -175,7 +160,7 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
     const int firstScene = FirstScene(options, library, paths.contentDir);
     if (firstScene < 0)
         return kExitBadInput;
-    if (options.autoplay && LevelTemplateCount(library) < 0) {
+    if (options.autoplay && Corvane::Core::CountLevelsIn(library) < 0) {
         Log::Error(
             "--autoplay needs a level scene (a scene with a LevelManager), and no scene of {} "
             "has one; there is nothing to play",
@@ -183,7 +168,7 @@ int RunGame(const AppOptions& options, AutoplayReport* report) {
         return kExitBadInput;
     }
     if (options.level) {
-        const int templates = LevelTemplateCount(library);
+        const int templates = Corvane::Core::CountLevelsIn(library);
         if (*options.level > templates) {
             if (templates < 0)
                 Log::Error("--level {}: no scene of {} has a LevelManager; the run did not start",

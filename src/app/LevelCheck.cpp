@@ -24,20 +24,6 @@ namespace {
 
 using Platform::Log;
 
-// The number of level templates of the first level manager of the content, or -1.
-int CountLevels(Platform::ContentLibrary& library) {
-    for (int i = 0; i < library.SceneCount(); ++i) {
-        std::vector<std::unique_ptr<Platform::GameObject>> roots;
-        if (!library.Build(i, roots))
-            continue;
-        for (const auto& root : roots) {
-            if (auto* manager = root->GetComponentInChildren<Corvane::Core::LevelManager>(true))
-                return static_cast<int>(manager->levels.size());
-        }
-    }
-    return -1;
-}
-
 std::string FrameTimeName(double dt) {
     return fmt::format("1/{}", static_cast<int>(1.0 / dt + 0.5));
 }
@@ -93,7 +79,7 @@ int CheckLevels(const AppOptions& options) {
                        faults.empty() ? "" : fmt::format(", {} in level templates", faults.size()));
             return faults.empty() ? kExitBadInput : kExitPlatformFailure;
         }
-        levelCount = CountLevels(library);
+        levelCount = Corvane::Core::CountLevelsIn(library);
     }
     if (levelCount < 0) {
         Log::Error("--check-levels: no scene of {} has a LevelManager; there are no levels",

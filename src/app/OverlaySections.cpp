@@ -3,33 +3,17 @@
 #include "core/GameManager.h"
 #include "corvane/CorvaneDump.h"
 #include "platform/app/Engine.h"
+#include "platform/data/EnumNames.h"
 #include "platform/store/Store.h"
 
 namespace Corvane::App {
 
 namespace {
 
-const char* StateName(Tessel::Core::GameState state) {
-    using Tessel::Core::GameState;
-    switch (state) {
-        case GameState::None:
-            return "None";
-        case GameState::PreGame:
-            return "PreGame";
-        case GameState::InGame:
-            return "InGame";
-        case GameState::Win:
-            return "Win";
-        case GameState::Lose:
-            return "Lose";
-    }
-    return "unknown";
-}
-
 Platform::Json GameState() {
     Platform::Json state = Platform::Json::object();
     const Tessel::Core::GameManager* game = Tessel::Core::GameManager::Instance();
-    state["state"] = game ? StateName(game->CurrentState()) : "no game manager";
+    state["state"] = game ? Platform::EnumName(game->CurrentState()) : "no game manager";
     state["scene"] = Platform::Engine::Scenes().ActiveScene().Name();
     state["game"] = CorvaneDumpSection();
     return state;

@@ -8,27 +8,11 @@
 #include "game/contracts/IPlayer.h"
 #include "modules/wallets/WalletsManager.h"
 #include "platform/app/Engine.h"
+#include "platform/data/EnumNames.h"
 
 namespace Corvane::Core {
 
 namespace {
-
-const char* StateName(Tessel::Core::GameState state) {
-    using Tessel::Core::GameState;
-    switch (state) {
-        case GameState::None:
-            return "None";
-        case GameState::PreGame:
-            return "PreGame";
-        case GameState::InGame:
-            return "InGame";
-        case GameState::Win:
-            return "Win";
-        case GameState::Lose:
-            return "Lose";
-    }
-    return "None";
-}
 
 double Tidy(float v) {
     double r = std::round(static_cast<double>(v) * 1e5) / 1e5;
@@ -57,7 +41,8 @@ void WriteGameDump(nlohmann::json& game) {
         game = nlohmann::json::object();
 
     auto* gm = Tessel::Core::GameManager::Instance();
-    game["state"] = gm ? nlohmann::json(StateName(gm->CurrentState())) : nlohmann::json(nullptr);
+    game["state"] =
+        gm ? nlohmann::json(Platform::EnumName(gm->CurrentState())) : nlohmann::json(nullptr);
 
     auto* lm = LevelManager::Instance();
     if (lm && lm->BuiltLevelIndex() > 0)

@@ -4,6 +4,7 @@
 #include "game/contracts/IPlayer.h"
 #include "modules/levels/LevelsManager.h"
 #include "platform/app/Engine.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/scene/InstanceSlot.h"
 #include "platform/scene/Instantiate.h"
@@ -129,6 +130,19 @@ Platform::Routine LevelManager::IEWinGame() {
     co_await Platform::NextFrame();
     if (GameManager* gm = TheGameManager("the win"))
         gm->WinGame();
+}
+
+int CountLevelsIn(Platform::ContentLibrary& library) {
+    for (int i = 0; i < library.SceneCount(); ++i) {
+        std::vector<std::unique_ptr<Platform::GameObject>> roots;
+        if (!library.Build(i, roots))
+            continue;
+        for (const auto& root : roots) {
+            if (auto* manager = root->GetComponentInChildren<LevelManager>(true))
+                return static_cast<int>(manager->levels.size());
+        }
+    }
+    return -1;
 }
 
 }  // namespace Corvane::Core

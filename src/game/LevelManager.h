@@ -22,9 +22,10 @@
 #include "platform/scene/Ref.h"
 
 namespace Platform {
+class ContentLibrary;
 template <typename T>
 class TypeBuilder;
-}
+}  // namespace Platform
 
 namespace Corvane::Core {
 
@@ -82,6 +83,10 @@ private:
     int _builtLevelIndex = 0;
     std::string _builtTemplateName;
 };
+
+// How many levels the level manager of `library`'s scenes lists (the first scene that holds
+// one), or -1 when no scene holds a level manager. Builds each scene to look.
+int CountLevelsIn(Platform::ContentLibrary& library);
 
 }  // namespace Corvane::Core
 
