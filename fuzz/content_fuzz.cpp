@@ -44,6 +44,8 @@ const Fuzz::ScratchDir& WithAssets() {
         fs::create_directories(dir.Path() / "assets");
         fs::copy(fs::path(CORVANE_CONTENT_DIR) / "assets", dir.Path() / "assets" / "shipped",
                  recursive);
+        // The sprites the shipped assets name: a sprite without its file is a content error.
+        fs::copy(fs::path(CORVANE_CONTENT_DIR) / "sprites", dir.Path() / "sprites", recursive);
         fs::copy(fixtures / "assets", dir.Path() / "assets" / "fixtures", recursive);
         fs::copy(fixtures / "templates", dir.Path() / "templates", recursive);
         return true;

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = e.frame;
         std::size_t names = 0, numbers = 0;
         for (InputArg a : e.kind->args)
-            (a == InputArg::KeyName ? names : numbers)++;
+            (a == InputArg::Number ? numbers : names)++;  // key names and files are words
         FUZZ_REQUIRE(e.names.size() == names && e.numbers.size() == numbers);
         for (float v : e.numbers)
             FUZZ_REQUIRE(std::isfinite(v));
